@@ -1,0 +1,126 @@
+#pragma once
+
+#include "Driver.h"
+#include "Params.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class Database;
+class Query;
+
+// One column of an open query, read at the query's current row.
+class Field {
+public:
+    Field(Query& owner, int index, ColumnInfo info);
+
+    const QString& fieldName() const { return info_.name; }
+    FieldKind kind() const { return info_.kind; }
+    int index() const { return index_; }
+
+    QString displayLabel() const { return label_.isEmpty() ? info_.name : label_; }
+    void setDisplayLabel(const QString& label) { label_ = label; }
+    const QString& displayFormat() const { return format_; }
+    void setDisplayFormat(const QString& mask) { format_ = mask; }
+
+    const Variant& value() const;
+    bool isNull() const { return value().isEmptyOrNull(); }
+    QString asString() const;    // plain text form, empty for null
+    double asFloat() const;
+    int32_t asInteger() const;
+    double asDateTime() const;
+    // Changes the value in the query's in-memory row.
+    void setValue(const Variant& v);
+
+private:
+    Query& owner_;
+    int index_;
+    ColumnInfo info_;
+    QString label_;
+    QString format_;
+};
+
+// A statement holder on a database alias: SQL as lines, named parameters
+// derived from the text, open/exec/close, fields, navigation over the rows
+// read into memory (which a caller may edit).
+class Query {
+public:
+    explicit Query(QString databaseName = QStringLiteral("Data_Base"));
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    const QString& databaseName() const { return databaseName_; }
+    void setDatabaseName(const QString& alias);
+
+    // Changing the SQL closes the query and derives the parameters again,
+    // keeping the values of names still present.
+    const QStringList& sql() const { return sql_; }
+    QString sqlText() const { return sql_.join('\n'); }
+    void setSql(const QStringList& lines);
+    void setSqlText(const QString& text);  // split at line breaks
+    void addSql(const QString& line);
+    void clearSql();
+
+    Params& params() { return params_; }
+    const Params& params() const { return params_; }
+    Param& paramByName(const QString& name) { return params_.byName(name); }
+
+    std::function<void(Query&)> beforeOpen;
+    std::function<void(Query&)> afterOpen;
+
+    void open();
+    void execSql();
+    void close();
+    bool active() const { return active_; }
+    long long rowsAffected() const { return rowsAffected_; }
+
+    int fieldCount() const { return static_cast<int>(fields_.size()); }
+    Field& field(int index);
+    Field& fieldByName(const QString& name);   // throws when absent
+    Field* findField(const QString& name);     // without regard to case
+
+    // Navigation. eof() is true after next() from the last row or when empty.
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    bool isEmpty() const { return rows_.empty(); }
+    int recordCount() const { return static_cast<int>(rows_.size()); }
+    int recNo() const { return current_; }          // 0-based; -1 when empty
+    void moveTo(int row);
+
+    const Variant& value(int row, int column) const;
+    void setValue(int row, int column, const Variant& v);
+
+    // The alias's database object; throws when the alias is unknown.
+    Database& database() const;
+
+private:
+    friend class Field;
+    friend class Database;
+    void sqlChanged();
+    void requireActive(const char* what) const;
+
+    QString databaseName_;
+    QStringList sql_;
+    Params params_;
+    bool active_ = false;
+    Database* openOn_ = nullptr;
+    long long rowsAffected_ = 0;
+    std::vector<std::unique_ptr<Field>> fields_;
+    std::vector<std::vector<Variant>> rows_;
+    int current_ = -1;
+    bool eof_ = true;
+    bool bof_ = true;
+};
+
+} // namespace db

@@ -1,0 +1,11 @@
+#include "FormatSettings.h"
+
+namespace ui {
+
+FormatSettings& FormatSettings::process()
+{
+    static FormatSettings settings;
+    return settings;
+}
+
+} // namespace ui
