@@ -1,1 +1,242 @@
-// in progress
+#include "Query.h"
+
+#include "Database.h"
+#include "Error.h"
+
+#include <algorithm>
+
+namespace db {
+
+namespace {
+
+const Variant& nullValue()
+{
+    static const Variant v = Variant::null();
+    return v;
+}
+
+} // namespace
+
+Field::Field(Query& owner, int index, ColumnInfo info) : owner_(owner), index_(index), info_(std::move(info)) {}
+
+const Variant& Field::value() const
+{
+    if (owner_.current_ < 0)
+        return nullValue();
+    return owner_.value(owner_.current_, index_);
+}
+
+QString Field::asString() const
+{
+    return value().toString();
+}
+
+double Field::asFloat() const
+{
+    return value().toDouble();
+}
+
+int32_t Field::asInteger() const
+{
+    return value().toInt32();
+}
+
+double Field::asDateTime() const
+{
+    return value().toDateTime();
+}
+
+void Field::setValue(const Variant& v)
+{
+    if (owner_.current_ < 0)
+        throw Error(QStringLiteral("Não há registro atual para alterar %1").arg(info_.name));
+    owner_.setValue(owner_.current_, index_, v);
+}
+
+Query::Query(QString databaseName) : databaseName_(std::move(databaseName)) {}
+
+Query::~Query()
+{
+    close();
+}
+
+void Query::setDatabaseName(const QString& alias)
+{
+    close();
+    databaseName_ = alias;
+}
+
+void Query::setSql(const QStringList& lines)
+{
+    close();
+    sql_ = lines;
+    sqlChanged();
+}
+
+void Query::setSqlText(const QString& text)
+{
+    setSql(text.split(QLatin1Char('\n')));
+}
+
+void Query::addSql(const QString& line)
+{
+    close();
+    sql_.append(line);
+    sqlChanged();
+}
+
+void Query::clearSql()
+{
+    setSql({});
+}
+
+void Query::sqlChanged()
+{
+    params_.rederive(parameterNames(sqlText()));
+}
+
+Database& Query::database() const
+{
+    return Database::byAlias(databaseName_);
+}
+
+void Query::open()
+{
+    if (active_)
+        return;
+    if (beforeOpen)
+        beforeOpen(*this);
+    Database& db = database();
+    std::unique_ptr<Cursor> cursor = db.connection().execute(sqlText(), params_.toBound());
+    const std::vector<ColumnInfo>& columns = cursor->columns();
+    if (columns.empty())
+        throw Error(QStringLiteral("O comando não retorna registros"));
+
+    fields_.clear();
+    rows_.clear();
+    fields_.reserve(columns.size());
+    for (size_t i = 0; i < columns.size(); ++i)
+        fields_.push_back(std::make_unique<Field>(*this, static_cast<int>(i), columns[i]));
+    std::vector<Variant> row;
+    while (cursor->fetch(row))
+        rows_.push_back(std::move(row));
+
+    active_ = true;
+    openOn_ = &db;
+    db.attach(this);
+    first();
+    if (afterOpen)
+        afterOpen(*this);
+}
+
+void Query::execSql()
+{
+    close();
+    Database& db = database();
+    Connection& connection = db.connection();
+    connection.execute(sqlText(), params_.toBound());
+    rowsAffected_ = connection.rowsAffected();
+}
+
+void Query::close()
+{
+    if (!active_)
+        return;
+    active_ = false;
+    if (openOn_)
+        openOn_->detach(this);
+    openOn_ = nullptr;
+    fields_.clear();
+    rows_.clear();
+    current_ = -1;
+    eof_ = bof_ = true;
+}
+
+void Query::requireActive(const char* what) const
+{
+    if (!active_)
+        throw Error(QStringLiteral("Operação não permitida com a consulta fechada: %1").arg(QLatin1String(what)));
+}
+
+Field& Query::field(int index)
+{
+    requireActive("campo");
+    if (index < 0 || index >= fieldCount())
+        throw Error(QStringLiteral("Índice de campo fora do intervalo: %1").arg(index));
+    return *fields_[index];
+}
+
+Field* Query::findField(const QString& name)
+{
+    for (auto& f : fields_) {
+        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    }
+    return nullptr;
+}
+
+Field& Query::fieldByName(const QString& name)
+{
+    requireActive("campo");
+    if (Field* f = findField(name))
+        return *f;
+    throw Error(QStringLiteral("Campo '%1' não encontrado").arg(name));
+}
+
+void Query::first()
+{
+    moveTo(0);
+}
+
+void Query::last()
+{
+    moveTo(recordCount() - 1);
+}
+
+void Query::next()
+{
+    requireActive("next");
+    if (current_ + 1 < recordCount()) {
+        ++current_;
+        bof_ = false;
+    } else {
+        eof_ = true;
+    }
+}
+
+void Query::prior()
+{
+    requireActive("prior");
+    if (current_ > 0) {
+        --current_;
+        eof_ = false;
+    } else {
+        bof_ = true;
+    }
+}
+
+void Query::moveTo(int row)
+{
+    requireActive("posicionar");
+    if (rows_.empty()) {
+        current_ = -1;
+        eof_ = bof_ = true;
+        return;
+    }
+    current_ = std::clamp(row, 0, recordCount() - 1);
+    bof_ = current_ == 0;
+    eof_ = false;
+}
+
+const Variant& Query::value(int row, int column) const
+{
+    return rows_.at(row).at(column);
+}
+
+void Query::setValue(int row, int column, const Variant& v)
+{
+    requireActive("alterar");
+    rows_.at(row).at(column) = v;
+}
+
+} // namespace db

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -23,6 +24,7 @@ enum class VarType {
     UnicodeString,
     Boolean,
     Int64,
+    Bytes,      // binary data (images)
 };
 
 // A tagged value as the access layer and the shared routines exchange it.
@@ -44,6 +46,7 @@ public:
     static Variant fromAnsiString(const QString& v);
     static Variant fromString(const QString& v);    // UnicodeString
     static Variant fromBool(bool v);
+    static Variant fromBytes(const QByteArray& v);
 
     VarType type() const { return type_; }
     bool isEmpty() const { return type_ == VarType::Empty; }
@@ -63,11 +66,12 @@ public:
     // Plain text form: numbers with '.' as decimal point (shortest exact form),
     // date-times as "yyyy-mm-dd hh:mm:ss". Windows format with ui::FormatSettings.
     QString toString() const;
+    QByteArray toBytes() const;  // the bytes of a Bytes value, else empty
 
     bool operator==(const Variant& other) const;
 
 private:
-    using Storage = std::variant<std::monostate, int64_t, double, bool, QString>;
+    using Storage = std::variant<std::monostate, int64_t, double, bool, QString, QByteArray>;
 
     Variant(VarType t, Storage s) : type_(t), value_(std::move(s)) {}
 

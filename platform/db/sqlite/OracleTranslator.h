@@ -52,6 +52,9 @@ struct TranslatedStatement {
 // A statement, or the steps of an anonymous block, in order.
 struct Translation {
     std::vector<TranslatedStatement> statements;
+    // False for statements that carry a secret (SET ROLE ... IDENTIFIED BY):
+    // the connection must not keep them in its cache.
+    bool cacheable = true;
 };
 
 // Translates one Oracle statement. Throws db::Error naming the construct when

@@ -1,1 +1,245 @@
-// in progress
+#include "SqliteConnection.h"
+
+#include "../Error.h"
+#include "OracleTranslator.h"
+
+#include <sqlite3.h>
+
+#include <QRegularExpression>
+
+namespace db::sqlite {
+
+namespace {
+
+// Turns an SQLite failure into the database's error. Messages raised by our
+// functions already carry the Oracle form "ORA-nnnnn: text"; constraint
+// failures of the engine get the codes an Oracle server gives them.
+Error errorFrom(sqlite3* db)
+{
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    static const QRegularExpression oracleForm(QStringLiteral("^(ORA|PLS)-(\\d{5}): "));
+    if (const auto m = oracleForm.match(message); m.hasMatch())
+        return Error(message, m.captured(2).toInt());
+
+    switch (sqlite3_extended_errcode(db)) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return Error::oracle(1, QStringLiteral("restrição exclusiva violada (%1)").arg(message));
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return Error::oracle(1400, QStringLiteral("não é possível inserir NULL em (%1)").arg(message));
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return Error::oracle(2291, QStringLiteral("restrição de integridade violada - chave mãe não localizada"));
+    case SQLITE_CONSTRAINT_CHECK:
+        return Error::oracle(2290, QStringLiteral("restrição de verificação violada (%1)").arg(message));
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Error::oracle(54, QStringLiteral("o recurso está ocupado"));
+    default:
+        return Error::oracle(600, QStringLiteral("erro interno: %1").arg(message));
+    }
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& sql) : db_(db)
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &stmt_, nullptr) != SQLITE_OK)
+            throw errorFrom(db);
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void bind(const TranslatedStatement& t, const std::vector<BoundParam>& params)
+    {
+        for (size_t k = 0; k < t.paramNames.size(); ++k) {
+            const BoundParam* p = find(params, t.paramNames[k]);
+            if (!p)
+                throw Error::oracle(1008, QStringLiteral("nem todas as variáveis são limitadas"));
+            bindValue(static_cast<int>(k) + 1, p->value);
+        }
+    }
+
+    // SQLITE_ROW or SQLITE_DONE; throws on failure.
+    int step()
+    {
+        const int rc = sqlite3_step(stmt_);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            throw errorFrom(db_);
+        return rc;
+    }
+
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    static const BoundParam* find(const std::vector<BoundParam>& params, const QString& name)
+    {
+        for (const BoundParam& p : params) {
+            if (p.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &p;
+        }
+        return nullptr;
+    }
+
+    void bindValue(int index, const Variant& v)
+    {
+        int rc = SQLITE_OK;
+        switch (v.type()) {
+        case VarType::Empty:
+        case VarType::Null:
+            rc = sqlite3_bind_null(stmt_, index);
+            break;
+        case VarType::AnsiString:
+        case VarType::UnicodeString: {
+            const QByteArray text = v.toString().toUtf8();
+            // Oracle has no empty text: '' is NULL.
+            rc = text.isEmpty() ? sqlite3_bind_null(stmt_, index)
+                                : sqlite3_bind_text(stmt_, index, text.constData(), static_cast<int>(text.size()),
+                                                    SQLITE_TRANSIENT);
+            break;
+        }
+        case VarType::Bytes: {
+            const QByteArray bytes = v.toBytes();
+            rc = sqlite3_bind_blob(stmt_, index, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case VarType::Boolean:
+            rc = sqlite3_bind_int(stmt_, index, v.toBool() ? 1 : 0);
+            break;
+        case VarType::Int16:
+        case VarType::Int32:
+        case VarType::UInt8:
+        case VarType::Int64:
+            rc = sqlite3_bind_int64(stmt_, index, v.toInt64());
+            break;
+        default: // floats, currency, date-times (days)
+            rc = sqlite3_bind_double(stmt_, index, v.toDouble());
+            break;
+        }
+        if (rc != SQLITE_OK)
+            throw errorFrom(db_);
+    }
+
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+Variant readColumn(sqlite3_stmt* stmt, int i, FieldKind kind)
+{
+    const int type = sqlite3_column_type(stmt, i);
+    if (type == SQLITE_NULL)
+        return Variant::null();
+    switch (kind) {
+    case FieldKind::Float:
+    case FieldKind::Integer:
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+            return Variant::fromDouble(sqlite3_column_double(stmt, i));
+        break;
+    case FieldKind::DateTime:
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+            return Variant::fromDateTime(sqlite3_column_double(stmt, i));
+        break;
+    case FieldKind::Blob:
+        return Variant::fromBytes(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
+                                             sqlite3_column_bytes(stmt, i)));
+    default:
+        break;
+    }
+    if (type == SQLITE_BLOB)
+        return Variant::fromBytes(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
+                                             sqlite3_column_bytes(stmt, i)));
+    if (kind == FieldKind::Float || kind == FieldKind::Integer || kind == FieldKind::DateTime)
+        throw Error::oracle(1722, QStringLiteral("número inválido"));
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                           sqlite3_column_bytes(stmt, i));
+    return text.isEmpty() ? Variant::null() : Variant::fromString(text);
+}
+
+class SqliteCursor : public Cursor {
+public:
+    SqliteCursor(std::unique_ptr<Statement> stmt, std::vector<ColumnInfo> columns, bool hasRow)
+        : stmt_(std::move(stmt)), columns_(std::move(columns)), pending_(hasRow)
+    {
+    }
+
+    const std::vector<ColumnInfo>& columns() const override { return columns_; }
+
+    bool fetch(std::vector<Variant>& row) override
+    {
+        if (!pending_)
+            return false;
+        row.resize(columns_.size());
+        for (size_t i = 0; i < columns_.size(); ++i)
+            row[i] = readColumn(stmt_->get(), static_cast<int>(i), columns_[i].kind);
+        pending_ = stmt_->step() == SQLITE_ROW;
+        return true;
+    }
+
+private:
+    std::unique_ptr<Statement> stmt_;
+    std::vector<ColumnInfo> columns_;
+    bool pending_;
+};
+
+class EmptyCursor : public Cursor {
+public:
+    const std::vector<ColumnInfo>& columns() const override { return columns_; }
+    bool fetch(std::vector<Variant>&) override { return false; }
+
+private:
+    std::vector<ColumnInfo> columns_;
+};
+
+} // namespace
+
+SqliteConnection::SqliteConnection(sqlite3* db, bool owns) : db_(db), owns_(owns)
+{
+    registerOracleFunctions(db_);
+    catalog_ = makeSqliteCatalog(db_);
+}
+
+SqliteConnection::~SqliteConnection()
+{
+    catalog_.reset();
+    if (owns_)
+        sqlite3_close_v2(db_);
+}
+
+const Translation& SqliteConnection::translation(const QString& sql)
+{
+    if (const auto it = cache_.constFind(sql); it != cache_.constEnd())
+        return **it;
+    auto fresh = std::make_shared<const Translation>(translate(sql, *catalog_));
+    if (!fresh->cacheable) {
+        uncached_ = fresh;
+        return *uncached_;
+    }
+    cache_.insert(sql, fresh);
+    return *fresh;
+}
+
+std::unique_ptr<Cursor> SqliteConnection::execute(const QString& sql, const std::vector<BoundParam>& params)
+{
+    const Translation& t = translation(sql);
+    rowsAffected_ = 0;
+    std::unique_ptr<Cursor> result = std::make_unique<EmptyCursor>();
+    for (size_t i = 0; i < t.statements.size(); ++i) {
+        const TranslatedStatement& ts = t.statements[i];
+        auto stmt = std::make_unique<Statement>(db_, ts.sql);
+        stmt->bind(ts, params);
+        const int rc = stmt->step();
+        const bool last = i + 1 == t.statements.size();
+        if (last && !ts.columns.empty()) {
+            result = std::make_unique<SqliteCursor>(std::move(stmt), ts.columns, rc == SQLITE_ROW);
+        } else {
+            for (int r = rc; r == SQLITE_ROW;)
+                r = stmt->step();
+            rowsAffected_ = sqlite3_changes64(db_);
+        }
+    }
+    uncached_.reset();
+    return result;
+}
+
+} // namespace db::sqlite

@@ -33,6 +33,7 @@ private:
     bool owns_;
     std::unique_ptr<Catalog> catalog_;
     QHash<QString, std::shared_ptr<const Translation>> cache_;
+    std::shared_ptr<const Translation> uncached_; // lives only while it runs
     long long rowsAffected_ = 0;
 };
 
