@@ -1,0 +1,37 @@
+#pragma once
+
+#include "OracleDecimal.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace db::sqlite {
+
+// Number texts of the embedded database's session. The session's numeric
+// characters are fixed: decimal separator ',' and group separator '.'
+// (NLS_NUMERIC_CHARACTERS = ',.'). Failures throw db::Error with Oracle's code
+// and text ("ORA-01722: número inválido").
+
+// TO_CHAR(n) without a format: the shortest exact decimal, ',' as decimal
+// separator, no group separator, no leading zero before the separator
+// (0.5 -> ",5"); scientific notation only beyond 40 characters.
+QString numberText(const Decimal& value);
+
+// TO_CHAR(n, fmt) with the elements 9 0 D G . , S MI $ and the FM prefix.
+QString formatNumber(const Decimal& value, const QString& model);
+
+// TO_NUMBER(text): blanks around, an optional sign, digits with ',' as the
+// decimal separator. Blanks only read as NULL.
+std::optional<Decimal> parseNumber(const QString& text);
+// TO_NUMBER(text, fmt) with the same elements as formatNumber.
+std::optional<Decimal> parseNumber(const QString& text, const QString& model);
+
+// TRUNC(n, places) and ROUND(n, places) of a binary double as Oracle's decimal
+// NUMBER would do them: the double is first read as its 15 significant digits
+// (0.29 * 100 = 28.999999999999996 reads as 29), then cut or rounded half away
+// from zero. Negative places act left of the decimal point.
+double truncNumber(double value, int places);
+double roundNumber(double value, int places);
+
+} // namespace db::sqlite
