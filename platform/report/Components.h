@@ -1,0 +1,141 @@
+#pragma once
+
+#include "Component.h"
+#include "DecimalSum.h"
+#include "ReportFont.h"
+
+#include <QImage>
+
+namespace report {
+
+class DataPipeline;
+class Group;
+
+// Text in a frame, top-aligned, horizontally as `alignment` says. With
+// `autoSize` the frame takes the text's width, keeping its left edge for
+// left- and centre-aligned text and its right edge for right-aligned text.
+class TextComponent : public Component {
+public:
+    using Component::Component;
+    ReportFont font;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    bool autoSize = false;
+
+protected:
+    void emitText(RenderContext& context, const QString& text, std::vector<DrawItem>& out) const;
+};
+
+class Label : public TextComponent {
+public:
+    Label(const QRectF& frame, const QString& caption) : TextComponent(frame), caption(caption) {}
+    QString caption;
+    void render(RenderContext& context, std::vector<DrawItem>& out) const override;
+};
+
+// A field of the current row through a display mask; a null prints nothing.
+class DBText : public TextComponent {
+public:
+    DBText(const QRectF& frame, const QString& field) : TextComponent(frame), field(field) {}
+    QString field;
+    QString mask;
+    DataPipeline* pipeline = nullptr; // another pipeline than the report's
+    void render(RenderContext& context, std::vector<DrawItem>& out) const override;
+};
+
+// Multi-line text, from `text` or from a field: word-wrapped to the frame's
+// width and stretching downwards as far as its lines need.
+class Memo : public TextComponent {
+public:
+    explicit Memo(const QRectF& frame) : TextComponent(frame) {}
+    QString text;
+    QString field;            // when set, the text is the field's
+    DataPipeline* pipeline = nullptr;
+    bool wordWrap = true;
+    bool stretch = true;
+    void render(RenderContext& context, std::vector<DrawItem>& out) const override;
+};
+
+class Image : public Component {
+public:
+    using Component::Component;
+    QImage picture;           // a null image prints nothing
+    bool stretch = false;     // fill the frame, not keeping proportions
+    bool center = false;      // unstretched picture centred in the frame
+    void render(RenderContext& context, std::vector<DrawItem>& out) const override;
+};
+
+// A line along one edge of its frame.
+class Line : public Component {
+public:
+    enum class Position { Top, Bottom, Left, Right };
+    using Component::Component;
+    Position position = Position::Top;
+    double weightPoints = 0.75;
+    QColor color = Qt::black;
+    void render(RenderContext& context, std::vector<DrawItem>& out) const override;
+};
+
+// A rectangle, filled and/or outlined.
+class Shape : public Component {
+public:
+    using Component::Component;
+    QColor fill = Qt::white;
+    bool outline = true;
+    double outlinePoints = 0.75;
+    void render(RenderContext& context, std::vector<DrawItem>& out) const override;
+};
+
+// The check-box add-on: a black box, ticked or not.
+class TmyCheckBox : public Component {
+public:
+    using Component::Component;
+    bool checked = false;     // set by code before printing
+    void render(RenderContext& context, std::vector<DrawItem>& out) const override;
+
+protected:
+    void emitBox(std::vector<DrawItem>& out, bool isChecked) const;
+};
+
+// Ticked when its field reads "1".
+class TmyDBCheckBox : public TmyCheckBox {
+public:
+    TmyDBCheckBox(const QRectF& frame, const QString& field) : TmyCheckBox(frame), field(field) {}
+    QString field;
+    DataPipeline* pipeline = nullptr;
+    void render(RenderContext& context, std::vector<DrawItem>& out) const override;
+};
+
+// Page number, page count, "page n of m" (resolved when the page is drawn)
+// and the print date-time (the moment generation started) through a mask.
+class SystemVariable : public TextComponent {
+public:
+    enum class Kind { PageNumber, PageCount, PageNofM, PrintDateTime };
+    SystemVariable(const QRectF& frame, Kind kind) : TextComponent(frame), kind(kind) {}
+    Kind kind;
+    QString mask = QStringLiteral("c");
+    void render(RenderContext& context, std::vector<DrawItem>& out) const override;
+};
+
+// A sum or a count of a field over the detail rows its band covers: the whole
+// report, or since `resetGroup` last opened. Nulls add and count nothing.
+class DBCalc : public TextComponent {
+public:
+    enum class Kind { Sum, Count };
+    DBCalc(const QRectF& frame, const QString& field, Kind kind = Kind::Sum)
+        : TextComponent(frame), field(field), kind(kind) {}
+    QString field;
+    Kind kind;
+    QString mask;
+    const Group* resetGroup = nullptr;
+    DataPipeline* pipeline = nullptr;
+
+    void reset() { total_.reset(); }
+    void accumulate(DataPipeline& reportPipeline);
+    QString totalText() const { return total_.toDecimalText(); }
+    void render(RenderContext& context, std::vector<DrawItem>& out) const override;
+
+private:
+    DecimalSum total_;
+};
+
+} // namespace report

@@ -1,0 +1,328 @@
+#include "Generator.h"
+
+#include "Components.h"
+#include "DataPipeline.h"
+#include "Report.h"
+
+#include "platform/ui/FormatSettings.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace report {
+namespace {
+
+constexpr double kEpsilon = 1e-6;
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    const bool aNull = !a.isValid() || a.isNull();
+    const bool bNull = !b.isValid() || b.isNull();
+    if (aNull || bNull)
+        return aNull == bNull;
+    return a == b;
+}
+
+double bottomOf(const std::vector<DrawItem>& items)
+{
+    double bottom = 0;
+    for (const DrawItem& item : items)
+        bottom = std::max(bottom, item.rect.bottom());
+    return bottom;
+}
+
+SubReport* visibleSubReport(const Band& band)
+{
+    for (const auto& component : band.components())
+        if (auto* sub = dynamic_cast<SubReport*>(component.get()); sub && sub->visible)
+            return sub;
+    return nullptr;
+}
+
+} // namespace
+
+Generator::Generator(Report& report, Document& document, GenerationControl* control)
+    : report_(report), document_(document), control_(control) {}
+
+bool Generator::cancelled() const
+{
+    return control_ && control_->cancelRequested;
+}
+
+void Generator::run()
+{
+    document_.pageSize = report_.page.pageSize();
+    document_.printedAt = QDateTime::currentDateTime();
+    if (report_.beforePrint)
+        report_.beforePrint(report_);
+    startPage();
+    walk(report_, 0);
+    flushKept();
+    finishPage();
+    document_.cancelled = cancelled();
+    document_.complete = true;
+}
+
+std::vector<DBCalc*> Generator::calcsOf(ReportBody& body) const
+{
+    std::vector<Band*> bands{body.titleBand(), body.detailBand(), body.summaryBand()};
+    for (const auto& group : body.groups()) {
+        bands.push_back(&group->header);
+        bands.push_back(&group->footer);
+    }
+    std::vector<DBCalc*> calcs;
+    for (Band* band : bands) {
+        if (!band)
+            continue;
+        for (const auto& component : band->components())
+            if (auto* calc = dynamic_cast<DBCalc*>(component.get()))
+                calcs.push_back(calc);
+    }
+    return calcs;
+}
+
+void Generator::walk(ReportBody& body, double x)
+{
+    DataPipeline* pipeline = body.pipeline;
+    const auto calcs = calcsOf(body);
+    for (DBCalc* calc : calcs)
+        calc->reset();
+    const auto& groups = body.groups();
+    std::vector<QVariant> groupValues(groups.size());
+
+    const bool isChild = &body != &report_;
+    if (isChild && (!pipeline || (pipeline->first(), pipeline->eof())))
+        return; // a sub-report without rows prints nothing
+
+    if (Band* title = body.titleBand())
+        printBand(*title, pipeline, x);
+
+    auto openGroups = [&](size_t from) {
+        for (size_t i = from; i < groups.size(); ++i) {
+            Group& group = *groups[i];
+            groupValues[i] = pipeline->value(group.breakField);
+            for (DBCalc* calc : calcs)
+                if (calc->resetGroup == &group)
+                    calc->reset();
+            if (group.keepTogether)
+                beginKeep();
+            printBand(group.header, pipeline, x);
+        }
+    };
+    auto closeGroups = [&](size_t downTo) {
+        for (size_t i = groups.size(); i-- > downTo;) {
+            printBand(groups[i]->footer, pipeline, x);
+            if (groups[i]->keepTogether)
+                endKeep();
+        }
+    };
+
+    if (pipeline) {
+        pipeline->first();
+        if (!pipeline->eof()) {
+            openGroups(0);
+            while (!cancelled()) {
+                for (DBCalc* calc : calcs)
+                    calc->accumulate(*pipeline);
+                if (Band* detail = body.detailBand())
+                    printBand(*detail, pipeline, x);
+
+                const int mark = pipeline->position();
+                pipeline->next();
+                const bool atEnd = pipeline->eof();
+                size_t level = 0;
+                if (!atEnd) {
+                    while (level < groups.size()
+                           && sameValue(groupValues[level], pipeline->value(groups[level]->breakField)))
+                        ++level;
+                    if (level == groups.size())
+                        continue; // same groups: next detail
+                }
+                pipeline->moveTo(mark); // footers print on the group's last row
+                closeGroups(level);
+                if (atEnd)
+                    break;
+                pipeline->next();
+                openGroups(level);
+            }
+        }
+    }
+    if (cancelled())
+        return;
+    if (Band* summary = body.summaryBand())
+        printBand(*summary, pipeline, x);
+}
+
+void Generator::printBand(Band& band, DataPipeline* pipeline, double x)
+{
+    if (cancelled())
+        return;
+    if (band.beforePrint)
+        band.beforePrint(band);
+    if (!band.visible)
+        return;
+    const double left = report_.page.margins.left() + x;
+    if (SubReport* sub = visibleSubReport(band)) {
+        const double subTop = sub->frame.top();
+        const double subBottom = sub->frame.bottom();
+        place(render(band, pipeline, left, 0, subTop, subTop));
+        walk(sub->child(), x + sub->frame.left());
+        place(render(band, pipeline, left, subBottom, 1e9, std::max(0.0, band.height - subBottom)));
+    } else {
+        place(render(band, pipeline, left, 0, 1e9, band.height));
+    }
+    if (band.afterPrint)
+        band.afterPrint(band);
+}
+
+Generator::Output Generator::render(Band& band, DataPipeline* pipeline, double x, double fromY,
+                                    double toY, double designHeight)
+{
+    RenderContext context{document_, layout_, pipeline, ui::FormatSettings::process()};
+    Output out;
+    out.x = x;
+    for (const auto& component : band.components()) {
+        const double top = component->frame.top();
+        if (!component->visible || top < fromY - kEpsilon || top >= toY - kEpsilon)
+            continue;
+        const auto first = out.items.size();
+        component->render(context, out.items);
+        for (auto i = first; i < out.items.size(); ++i)
+            out.items[i].rect.translate(0, -fromY);
+    }
+    out.height = designHeight;
+    if (band.stretch)
+        out.height = std::max(out.height, bottomOf(out.items));
+    return out;
+}
+
+void Generator::place(Output&& output)
+{
+    if (output.height <= kEpsilon && output.items.empty())
+        return;
+    if (keepDepth_ > 0)
+        kept_.push_back(std::move(output));
+    else
+        placeNow(std::move(output));
+}
+
+void Generator::placeNow(Output output)
+{
+    if (y_ + output.height > bodyBottom_ + kEpsilon && y_ > bodyTop_ + kEpsilon) {
+        finishPage();
+        startPage();
+    }
+    // A band taller than a whole page continues on the next pages, cut
+    // above the first item that would cross the page's end.
+    while (y_ + output.height > bodyBottom_ + kEpsilon) {
+        double cut = bodyBottom_ - y_;
+        for (const DrawItem& item : output.items)
+            if (item.rect.top() < cut && item.rect.bottom() > cut + kEpsilon && item.rect.top() > kEpsilon)
+                cut = std::min(cut, item.rect.top());
+        if (cut <= kEpsilon)
+            cut = bodyBottom_ - y_;
+        Output rest;
+        rest.x = output.x;
+        Output here;
+        here.x = output.x;
+        for (DrawItem& item : output.items) {
+            if (item.rect.top() < cut - kEpsilon) {
+                here.items.push_back(std::move(item));
+            } else {
+                item.rect.translate(0, -cut);
+                rest.items.push_back(std::move(item));
+            }
+        }
+        put(here, 0);
+        rest.height = output.height - cut;
+        output = std::move(rest);
+        finishPage();
+        startPage();
+    }
+    put(output, 0);
+    y_ += output.height;
+}
+
+void Generator::put(const Output& output, double shiftY)
+{
+    Page& page = document_.pages.back();
+    for (const DrawItem& item : output.items) {
+        DrawItem placed = item;
+        placed.rect.translate(output.x, y_ + shiftY);
+        page.items.push_back(std::move(placed));
+    }
+}
+
+void Generator::endKeep()
+{
+    if (--keepDepth_ == 0)
+        flushKept();
+}
+
+void Generator::flushKept()
+{
+    keepDepth_ = 0;
+    if (kept_.empty())
+        return;
+    double total = 0;
+    for (const Output& output : kept_)
+        total += output.height;
+    const bool fitsHere = y_ + total <= bodyBottom_ + kEpsilon;
+    const bool fitsAPage = total <= bodyBottom_ - freshPageTop_ + kEpsilon;
+    if (!fitsHere && fitsAPage && y_ > bodyTop_ + kEpsilon) {
+        finishPage();
+        startPage();
+    }
+    auto kept = std::move(kept_);
+    kept_.clear();
+    for (Output& output : kept)
+        placeNow(std::move(output));
+}
+
+void Generator::startPage()
+{
+    document_.pages.emplace_back();
+    pageOpen_ = true;
+    const PageSetup& setup = report_.page;
+    const double footerHeight = report_.pageFooterBand() && report_.pageFooterBand()->visible
+        ? report_.pageFooterBand()->height : 0.0;
+    y_ = setup.margins.top();
+    bodyBottom_ = setup.pageSize().height() - setup.margins.bottom() - footerHeight;
+    bodyTop_ = y_;
+    if (Band* header = report_.pageHeaderBand()) {
+        if (header->beforePrint)
+            header->beforePrint(*header);
+        if (header->visible) {
+            Output out = render(*header, report_.pipeline, setup.margins.left(), 0, 1e9, header->height);
+            put(out, 0);
+            y_ += out.height;
+            if (header->afterPrint)
+                header->afterPrint(*header);
+        }
+    }
+    bodyTop_ = y_;
+    freshPageTop_ = y_;
+}
+
+void Generator::finishPage()
+{
+    if (!pageOpen_)
+        return;
+    pageOpen_ = false;
+    const PageSetup& setup = report_.page;
+    if (Band* footer = report_.pageFooterBand()) {
+        if (footer->beforePrint)
+            footer->beforePrint(*footer);
+        if (footer->visible) {
+            y_ = setup.pageSize().height() - setup.margins.bottom() - footer->height;
+            put(render(*footer, report_.pipeline, setup.margins.left(), 0, 1e9, footer->height), 0);
+            if (footer->afterPrint)
+                footer->afterPrint(*footer);
+        }
+    }
+    if (control_ && control_->pageDone)
+        control_->pageDone(document_);
+}
+
+} // namespace report

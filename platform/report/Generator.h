@@ -1,0 +1,66 @@
+#pragma once
+
+#include "TextLayout.h"
+
+#include <QVariant>
+
+#include <vector>
+
+namespace report {
+
+class Band;
+class DataPipeline;
+class DBCalc;
+class Document;
+class Report;
+class ReportBody;
+struct DrawItem;
+struct GenerationControl;
+
+// One generation of a report into a document: walks each pipeline once,
+// fires the events, keeps the totals and lays bands out on pages. A group
+// break is seen by stepping one row ahead; the walk steps back so that the
+// footers print (and their events run) on the group's last row.
+class Generator {
+public:
+    Generator(Report& report, Document& document, GenerationControl* control);
+    void run();
+
+private:
+    struct Output {
+        std::vector<DrawItem> items; // band coordinates
+        double height = 0;
+        double x = 0;                // page position of the band's left edge
+    };
+
+    void walk(ReportBody& body, double x);
+    void printBand(Band& band, DataPipeline* pipeline, double x);
+    Output render(Band& band, DataPipeline* pipeline, double x, double fromY, double toY,
+                  double designHeight);
+    std::vector<DBCalc*> calcsOf(ReportBody& body) const;
+
+    // Pages.
+    void place(Output&& output);
+    void placeNow(Output output);
+    void put(const Output& output, double shiftY);
+    void beginKeep() { ++keepDepth_; }
+    void endKeep();
+    void flushKept();
+    void startPage();
+    void finishPage();
+    bool cancelled() const;
+
+    Report& report_;
+    Document& document_;
+    GenerationControl* control_;
+    TextLayout layout_;
+    double y_ = 0;
+    double bodyTop_ = 0;
+    double bodyBottom_ = 0;
+    double freshPageTop_ = 0;
+    bool pageOpen_ = false;
+    int keepDepth_ = 0;
+    std::vector<Output> kept_;
+};
+
+} // namespace report

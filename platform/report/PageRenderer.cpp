@@ -1,0 +1,175 @@
+#include "PageRenderer.h"
+
+#include "Document.h"
+#include "Error.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QPrinter>
+
+#include <cmath>
+
+namespace report {
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+
+QPageLayout layoutOf(const Document& document)
+{
+    const QSizeF size = document.pageSize;
+    const bool landscape = size.width() > size.height();
+    const QSizeF portrait = landscape ? size.transposed() : size;
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+
+// Millimetres to the device's pixels.
+class Scale {
+public:
+    explicit Scale(const QPaintDevice& device)
+        : x_(device.logicalDpiX() / kMmPerInch), y_(device.logicalDpiY() / kMmPerInch),
+          dpiY_(device.logicalDpiY()) {}
+    QRectF rect(const QRectF& r) const
+    {
+        return QRectF(r.x() * x_, r.y() * y_, r.width() * x_, r.height() * y_);
+    }
+    QPointF point(const QPointF& p) const { return QPointF(p.x() * x_, p.y() * y_); }
+    double points(double pt) const { return pt * dpiY_ / 72.0; }
+
+private:
+    double x_;
+    double y_;
+    double dpiY_;
+};
+
+void drawCheckBox(QPainter& painter, const QRectF& box, bool checked, double pen)
+{
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, pen));
+    painter.drawRect(box);
+    if (!checked)
+        return;
+    const double w = box.width();
+    const double h = box.height();
+    QPainterPath tick;
+    tick.moveTo(box.left() + 0.2 * w, box.top() + 0.5 * h);
+    tick.lineTo(box.left() + 0.42 * w, box.top() + 0.75 * h);
+    tick.lineTo(box.left() + 0.8 * w, box.top() + 0.25 * h);
+    painter.setPen(QPen(Qt::black, std::max(pen * 2, w * 0.12), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(tick);
+}
+
+} // namespace
+
+void drawPage(QPainter& painter, const Document& document, int pageIndex)
+{
+    if (pageIndex < 0 || pageIndex >= document.pageCount())
+        return;
+    const Scale scale(*painter.device());
+    std::vector<QFont> fonts;
+    fonts.reserve(document.fonts.size());
+    for (const ReportFont& f : document.fonts)
+        fonts.push_back(f.toQFont());
+    int currentFont = -1;
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const DrawItem& item : document.pages[pageIndex].items) {
+        const QRectF rect = scale.rect(item.rect);
+        switch (item.kind) {
+        case DrawItem::Kind::Text:
+        case DrawItem::Kind::PageText: {
+            if (item.font != currentFont) {
+                painter.setFont(fonts[item.font]);
+                currentFont = item.font;
+            }
+            painter.setPen(item.color);
+            const QString text = item.kind == DrawItem::Kind::Text
+                ? item.text : document.pageText(item.variable, pageIndex);
+            painter.drawText(rect, int(item.alignment) | Qt::TextDontClip | Qt::TextSingleLine, text);
+            break;
+        }
+        case DrawItem::Kind::Line:
+            painter.setPen(QPen(item.color, std::max(1.0, scale.points(item.penPoints)), Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(scale.point(item.rect.topLeft()), scale.point(item.rect.bottomRight()));
+            break;
+        case DrawItem::Kind::Rect:
+            painter.setBrush(item.color);
+            if (item.outline)
+                painter.setPen(QPen(Qt::black, std::max(1.0, scale.points(item.penPoints))));
+            else
+                painter.setPen(Qt::NoPen);
+            painter.drawRect(rect);
+            break;
+        case DrawItem::Kind::Image:
+            painter.drawImage(rect, document.images[item.image]);
+            break;
+        case DrawItem::Kind::CheckBox:
+            drawCheckBox(painter, rect, item.checked, std::max(1.0, scale.points(item.penPoints)));
+            break;
+        }
+    }
+    painter.restore();
+}
+
+QImage renderPage(const Document& document, int pageIndex, double dpi)
+{
+    const QSizeF mm = document.pageSize;
+    QImage image(qMax(1, qRound(mm.width() / kMmPerInch * dpi)), qMax(1, qRound(mm.height() / kMmPerInch * dpi)),
+                 QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(dpi / kMmPerInch * 1000.0);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    drawPage(painter, document, pageIndex);
+    return image;
+}
+
+void printDocument(const Document& document, QPrinter& printer, int from, int to)
+{
+    if (document.pageCount() == 0)
+        return;
+    const int last = to <= 0 ? document.pageCount() : std::min(to, document.pageCount());
+    const int firstPage = std::max(1, from);
+    printer.setFullPage(true);
+    printer.setPageLayout(layoutOf(document));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw Error(QStringLiteral("Não foi possível iniciar a impressão"));
+    for (int page = firstPage; page <= last; ++page) {
+        if (page > firstPage)
+            printer.newPage();
+        drawPage(painter, document, page - 1);
+    }
+    painter.end();
+}
+
+void writePdf(const Document& document, const QString& fileName)
+{
+    if (fileName.isEmpty())
+        throw Error(QStringLiteral("Arquivo PDF não informado"));
+    QPdfWriter writer(fileName);
+    writer.setResolution(1200);
+    writer.setPageLayout(layoutOf(document));
+    writer.setCreator(QStringLiteral("VELTA"));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(fileName));
+    for (int page = 0; page < document.pageCount(); ++page) {
+        if (page > 0)
+            writer.newPage();
+        drawPage(painter, document, page);
+    }
+    if (document.pageCount() == 0)
+        painter.fillRect(QRectF(0, 0, 1, 1), Qt::white);
+    painter.end();
+}
+
+} // namespace report

@@ -1,0 +1,84 @@
+#include "QueryPipeline.h"
+
+#include "Error.h"
+
+#include "platform/db/DateTime.h"
+#include "platform/db/Query.h"
+
+namespace report {
+namespace {
+
+QVariant toQVariant(const db::Variant& v)
+{
+    switch (v.type()) {
+    case db::VarType::Empty:
+    case db::VarType::Null:
+        return QVariant();
+    case db::VarType::Int16:
+    case db::VarType::Int32:
+    case db::VarType::UInt8:
+    case db::VarType::Int64:
+        return QVariant(qlonglong(v.toInt64()));
+    case db::VarType::Single:
+    case db::VarType::Double:
+    case db::VarType::Currency:
+        return QVariant(v.toDouble());
+    case db::VarType::DateTime:
+        return QVariant(db::dateTimeFromDays(v.toDateTime()));
+    case db::VarType::Boolean:
+        return QVariant(v.toBool());
+    case db::VarType::AnsiString:
+    case db::VarType::UnicodeString:
+        return QVariant(v.toString());
+    case db::VarType::Bytes:
+        return QVariant(v.toBytes());
+    }
+    return QVariant();
+}
+
+} // namespace
+
+void QueryPipeline::first()
+{
+    if (query_.active())
+        query_.first();
+}
+
+void QueryPipeline::next()
+{
+    if (query_.active())
+        query_.next();
+}
+
+bool QueryPipeline::eof() const
+{
+    return !query_.active() || query_.isEmpty() || query_.eof();
+}
+
+int QueryPipeline::position() const
+{
+    return query_.active() ? query_.recNo() : -1;
+}
+
+void QueryPipeline::moveTo(int position)
+{
+    if (query_.active() && position >= 0)
+        query_.moveTo(position);
+}
+
+int QueryPipeline::recordCount() const
+{
+    return query_.active() ? query_.recordCount() : 0;
+}
+
+QVariant QueryPipeline::value(const QString& field) const
+{
+    if (!query_.active() || eof())
+        return QVariant();
+    db::Field* f = query_.findField(field);
+    if (!f)
+        throw Error(QStringLiteral("Campo %1 não encontrado").arg(field));
+    return toQVariant(f->value());
+}
+
+} // namespace report

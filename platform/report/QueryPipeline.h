@@ -1,0 +1,34 @@
+#pragma once
+
+#include "DataPipeline.h"
+
+#include <QHash>
+
+namespace db {
+class Query;
+}
+
+namespace report {
+
+// A pipeline over an open db::Query. The query is the cursor: two pipelines
+// on one query see the same row, and a query closed and reopened between two
+// printings (a sub-report's source) is read afresh.
+class QueryPipeline : public DataPipeline {
+public:
+    explicit QueryPipeline(db::Query& query) : query_(query) {}
+
+    void first() override;
+    void next() override;
+    bool eof() const override;
+    int position() const override;
+    void moveTo(int position) override;
+    int recordCount() const override;
+    QVariant value(const QString& field) const override;
+
+    db::Query& query() const { return query_; }
+
+private:
+    db::Query& query_;
+};
+
+} // namespace report

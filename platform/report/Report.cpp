@@ -1,0 +1,51 @@
+#include "Report.h"
+
+#include "Error.h"
+#include "Generator.h"
+#include "PageRenderer.h"
+
+#include <QPrinter>
+
+namespace report {
+
+Report::Report() = default;
+Report::~Report() = default;
+
+QPrinter& Report::printer()
+{
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+std::shared_ptr<Document> Report::generate(GenerationControl* control)
+{
+    auto document = std::make_shared<Document>();
+    Generator(*this, *document, control).run();
+    return document;
+}
+
+void Report::print()
+{
+    if (deviceType == DeviceType::Screen)
+        throw Error(QStringLiteral("O dispositivo de tela é o de um visualizador de relatório"));
+    output(*generate());
+}
+
+void Report::output(const Document& document)
+{
+    switch (deviceType) {
+    case DeviceType::Screen:
+        throw Error(QStringLiteral("O dispositivo de tela é o de um visualizador de relatório"));
+    case DeviceType::Printer:
+        if (showPrintDialog && printDialog && !printDialog(printer()))
+            return;
+        printDocument(document, printer());
+        return;
+    case DeviceType::PdfFile:
+        writePdf(document, outputFileName);
+        return;
+    }
+}
+
+} // namespace report

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Document.h"
+#include "PageSetup.h"
+#include "ReportBody.h"
+
+#include <functional>
+#include <memory>
+
+class QPrinter;
+
+namespace report {
+
+enum class DeviceType { Screen, Printer, PdfFile };
+
+// Lets a caller follow a generation and stop it. `pageDone` runs after each
+// finished page; setting `cancelRequested` (from it or from an event handler)
+// ends the generation at the next row with the pages made so far.
+struct GenerationControl {
+    std::function<void(const Document&)> pageDone;
+    bool cancelRequested = false;
+};
+
+// A banded report: page setup, page header and footer around the data bands
+// of its body, a before-print event, and the device its pages go to.
+class Report : public ReportBody {
+public:
+    Report();
+    ~Report() override;
+
+    PageSetup page;
+    Band& pageHeader() { return band(pageHeader_, BandKind::PageHeader); }
+    Band& pageFooter() { return band(pageFooter_, BandKind::PageFooter); }
+    Band* pageHeaderBand() const { return pageHeader_.get(); }
+    Band* pageFooterBand() const { return pageFooter_.get(); }
+
+    std::function<void(Report&)> beforePrint;
+
+    // Output device of print(): the printer or a PDF file. The screen device
+    // is a viewer's (ReportViewer), which produces pages itself.
+    DeviceType deviceType = DeviceType::Screen;
+    QString outputFileName;
+    bool showPrintDialog = true;
+    // Asked before printing when showPrintDialog is on; false cancels.
+    std::function<bool(QPrinter&)> printDialog;
+
+    // The printer device's printer, made on first use.
+    QPrinter& printer();
+
+    // Walks the data once, running every event once per row, into pages.
+    std::shared_ptr<Document> generate(GenerationControl* control = nullptr);
+    // Generates and sends the pages to the chosen device.
+    void print();
+    // Sends pages already produced to the chosen device (no new generation,
+    // so no event runs again). Throws report::Error when the device cannot
+    // be written.
+    void output(const Document& document);
+
+private:
+    std::unique_ptr<Band> pageHeader_;
+    std::unique_ptr<Band> pageFooter_;
+    std::unique_ptr<QPrinter> printer_;
+};
+
+} // namespace report

@@ -1,0 +1,70 @@
+#include "TextLayout.h"
+
+#include <QFontMetricsF>
+
+namespace report {
+namespace {
+constexpr double kMmPerInch = 25.4;
+}
+
+TextLayout::TextLayout() : device_(1, 1, QImage::Format_ARGB32)
+{
+    const int dotsPerMeter = qRound(kDpi / kMmPerInch * 1000.0);
+    device_.setDotsPerMeterX(dotsPerMeter);
+    device_.setDotsPerMeterY(dotsPerMeter);
+}
+
+TextLayout::~TextLayout() = default;
+
+const QFontMetricsF& TextLayout::metrics(const ReportFont& font) const
+{
+    for (const auto& [f, m] : cache_)
+        if (f == font)
+            return *m;
+    cache_.emplace_back(font, std::make_unique<QFontMetricsF>(font.toQFont(), &device_));
+    return *cache_.back().second;
+}
+
+double TextLayout::widthMm(const ReportFont& font, const QString& text) const
+{
+    return metrics(font).horizontalAdvance(text) * kMmPerInch / kDpi;
+}
+
+double TextLayout::lineHeightMm(const ReportFont& font) const
+{
+    return metrics(font).height() * kMmPerInch / kDpi;
+}
+
+QStringList TextLayout::wrap(const ReportFont& font, const QString& text, double widthMm) const
+{
+    const QFontMetricsF& fm = metrics(font);
+    const double limit = widthMm * kDpi / kMmPerInch;
+    QStringList lines;
+    for (const QString& paragraph : QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'))) {
+        QString line;
+        for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (fm.horizontalAdvance(candidate) <= limit) {
+                line = candidate;
+                continue;
+            }
+            if (!line.isEmpty())
+                lines << line;
+            line.clear();
+            // A word wider than the frame is cut where it overflows.
+            QString rest = word;
+            while (fm.horizontalAdvance(rest) > limit && rest.size() > 1) {
+                int fit = 1;
+                while (fit < rest.size() && fm.horizontalAdvance(rest.left(fit + 1)) <= limit)
+                    ++fit;
+                lines << rest.left(fit);
+                rest = rest.mid(fit);
+            }
+            line = rest;
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+} // namespace report

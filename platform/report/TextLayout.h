@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ReportFont.h"
+
+#include <QHash>
+#include <QImage>
+#include <QStringList>
+
+#include <memory>
+
+class QFontMetricsF;
+
+namespace report {
+
+// Measures and wraps text at one fixed high resolution, so that a page laid
+// out once draws the same lines on the screen, the printer and in a PDF.
+class TextLayout {
+public:
+    static constexpr int kDpi = 1200;
+
+    TextLayout();
+    ~TextLayout();
+
+    double widthMm(const ReportFont& font, const QString& text) const;
+    double lineHeightMm(const ReportFont& font) const;
+    // Breaks at spaces (a word longer than the width is cut by characters)
+    // and at line breaks.
+    QStringList wrap(const ReportFont& font, const QString& text, double widthMm) const;
+
+private:
+    const QFontMetricsF& metrics(const ReportFont& font) const;
+
+    QImage device_;
+    mutable std::vector<std::pair<ReportFont, std::unique_ptr<QFontMetricsF>>> cache_;
+};
+
+} // namespace report
