@@ -226,8 +226,9 @@ QString formatNumber(const Decimal& value, const QString& model)
     if (m.dollar)
         body.prepend(QLatin1Char('$'));
 
-    // The sign of the value, also when it rounds to zero, as the server prints it.
-    const bool negative = value.negative;
+    // The sign of the rounded value: a negative value that rounds to zero
+    // prints as zero, without a minus.
+    const bool negative = rounded.negative;
     const QChar blankSign = m.fillMode ? QChar() : QLatin1Char(' ');
     switch (m.sign) {
     case NumberModel::Sign::Default:
