@@ -1,0 +1,82 @@
+#pragma once
+
+// Stand-ins for the application object's services, for tests: message boxes
+// that record what was shown and answer questions from a script, a modal
+// runner that records the windows and lets the test act on them, and a clock
+// set by hand.
+
+#include "platform/ui/Clock.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/ui/ModalRunner.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace ui::testing {
+
+class RecordingMessageBoxes : public MessageBoxes {
+public:
+    struct Shown {
+        Icon icon;
+        QString text;
+        QString caption;
+    };
+
+    void show(Icon icon, const QString& text, const QString& caption) override
+    {
+        shown.push_back(Shown{icon, text, caption});
+    }
+    bool ask(const QString& text, const QString& caption) override
+    {
+        shown.push_back(Shown{Icon::Question, text, caption});
+        if (answers.empty())
+            return defaultAnswer;
+        const bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+
+    QStringList texts() const
+    {
+        QStringList all;
+        for (const Shown& s : shown)
+            all << s.text;
+        return all;
+    }
+
+    std::vector<Shown> shown;
+    std::deque<bool> answers;   // answers to questions, in order
+    bool defaultAnswer = true;  // when `answers` has run out
+};
+
+class RecordingModalRunner : public ModalRunner {
+public:
+    int runModal(QWidget& window) override
+    {
+        windows.emplace_back(&window);
+        names << window.objectName();
+        return onRun ? onRun(window) : result;
+    }
+
+    std::vector<QPointer<QWidget>> windows;
+    QStringList names;
+    std::function<int(QWidget&)> onRun; // acts as the user while "modal"
+    int result = 0;
+};
+
+class FixedClock : public Clock {
+public:
+    explicit FixedClock(QDateTime at) : at_(std::move(at)) {}
+    QDateTime now() const override { return at_; }
+    void set(QDateTime at) { at_ = std::move(at); }
+
+private:
+    QDateTime at_;
+};
+
+} // namespace ui::testing
