@@ -1,0 +1,98 @@
+#include "Commands.h"
+
+#include "platform/db/Error.h"
+#include "platform/erpdb/Accounts.h"
+#include "platform/erpdb/DemoData.h"
+#include "platform/erpdb/ErpDatabase.h"
+#include "platform/erpdb/Settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kRolePasswordLength = 29;
+constexpr int kAdminPasswordLength = 20;
+
+void fail(const QString& message)
+{
+    std::fprintf(stderr, "velta-db: %s\n", message.toLocal8Bit().constData());
+}
+
+// The accounts of the new database: from the environment when given there,
+// else generated. `generated` tells whether a password must be written down.
+erpdb::NewDatabase chooseAccounts(bool& generated)
+{
+    const erpdb::Settings env = erpdb::Settings::load(QString());
+    erpdb::NewDatabase accounts;
+    accounts.adminUser = env.adminUser.isEmpty() ? QStringLiteral("VELTA") : env.adminUser.toUpper();
+    accounts.adminPassword = env.adminPassword;
+    accounts.rolePassword = env.rolePassword;
+    generated = false;
+    if (accounts.adminPassword.isEmpty()) {
+        accounts.adminPassword = erpdb::randomPassword(kAdminPasswordLength);
+        generated = true;
+    }
+    if (accounts.rolePassword.isEmpty()) {
+        accounts.rolePassword = erpdb::randomPassword(kRolePasswordLength);
+        generated = true;
+    }
+    return accounts;
+}
+
+} // namespace
+
+int runCreate(const QStringList& args)
+{
+    int titles = 1000;
+    QString dir;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--titles") && i + 1 < args.size()) {
+            bool ok = false;
+            titles = args[++i].toInt(&ok);
+            if (!ok || titles < 0) {
+                fail(QStringLiteral("--titles espera um número inteiro não negativo"));
+                return 2;
+            }
+        } else if (dir.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
+            dir = args[i];
+        } else {
+            fail(QStringLiteral("argumento inesperado: %1").arg(args[i]));
+            return 2;
+        }
+    }
+    if (dir.isEmpty()) {
+        fail(QStringLiteral("informe a pasta do banco de dados"));
+        return 2;
+    }
+    dir = QFileInfo(dir).absoluteFilePath();
+    if (erpdb::holdsDatabase(dir)) {
+        fail(QStringLiteral("a pasta %1 já contém um banco de dados").arg(dir));
+        return 1;
+    }
+    bool generated = false;
+    const erpdb::NewDatabase accounts = chooseAccounts(generated);
+    const QString settingsFile = QDir(dir).filePath(QStringLiteral("velta.ini"));
+    if (generated && QFileInfo::exists(settingsFile)) {
+        fail(QStringLiteral("o arquivo %1 já existe").arg(settingsFile));
+        return 1;
+    }
+
+    try {
+        erpdb::DemoOptions options;
+        options.titles = titles;
+        options.adminUser = accounts.adminUser;
+        erpdb::create(dir, accounts, [&](sqlite3* db) { erpdb::generateDemoData(db, options); });
+        if (generated)
+            erpdb::Settings{dir, accounts.adminUser, accounts.adminPassword, accounts.rolePassword}.saveNew(settingsFile);
+    } catch (const db::Error& e) {
+        fail(e.message());
+        return 1;
+    }
+    std::printf("Banco de dados criado em %s com %d títulos.\n", dir.toLocal8Bit().constData(), titles);
+    if (generated)
+        std::printf("Contas gravadas em %s (somente o dono lê).\n", settingsFile.toLocal8Bit().constData());
+    return 0;
+}

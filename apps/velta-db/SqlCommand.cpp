@@ -1,0 +1,163 @@
+#include "Commands.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/sqlite/SqliteConnection.h"
+#include "platform/erpdb/ErpDatabase.h"
+#include "platform/erpdb/Settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr const char* kAlias = "VELTA_DB";
+
+void fail(const QString& message)
+{
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+// The settings file for a database directory: $VELTA_SETTINGS when set, else
+// the one `velta-db create` wrote beside the database, else the user's own.
+QString settingsFileFor(const QString& dir)
+{
+    if (qEnvironmentVariableIsSet("VELTA_SETTINGS"))
+        return erpdb::Settings::defaultFile();
+    const QString beside = QDir(dir).filePath(QStringLiteral("velta.ini"));
+    return QFileInfo::exists(beside) ? beside : erpdb::Settings::defaultFile();
+}
+
+// Everything written by the statement is undone unless it succeeds.
+class Savepoint {
+public:
+    explicit Savepoint(sqlite3* db) : db_(db) { run("SAVEPOINT velta_db_sql"); }
+    ~Savepoint()
+    {
+        if (!released_) {
+            run("ROLLBACK TO velta_db_sql");
+            run("RELEASE velta_db_sql");
+        }
+    }
+    void release()
+    {
+        run("RELEASE velta_db_sql");
+        released_ = true;
+    }
+
+private:
+    void run(const char* sql) { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
+    sqlite3* db_;
+    bool released_ = false;
+};
+
+bool returnsRows(const QString& statement)
+{
+    static const QRegularExpression kQueryHead(QStringLiteral("^\\s*(\\(\\s*)*(SELECT|WITH)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    return kQueryHead.match(statement).hasMatch();
+}
+
+// The session set-up the library runs on a connection of its own: the role
+// (when the deployment gives its password), the formats, the company.
+void startSession(const erpdb::Settings& settings)
+{
+    db::Query q(QString::fromLatin1(kAlias));
+    if (!settings.rolePassword.isEmpty()) {
+        q.setSqlText(QStringLiteral("SET ROLE %1 IDENTIFIED BY %2").arg(QLatin1String(erpdb::kRole), settings.rolePassword));
+        q.execSql();
+    }
+    q.setSqlText(QStringLiteral("BEGIN VELTA.SET_NLS_PARAMETERS; END;"));
+    q.execSql();
+    q.setSqlText(QStringLiteral("BEGIN VELTA.PKG_VELTA.SET_EMPRESA(:empresa); END;"));
+    q.paramByName(QStringLiteral("empresa")).setAsFloat(1);
+    q.execSql();
+}
+
+const char* kindLabel(db::FieldKind kind)
+{
+    switch (kind) {
+    case db::FieldKind::Text: return "TEXT";
+    case db::FieldKind::Float: return "FLOAT";
+    case db::FieldKind::Integer: return "INTEGER";
+    case db::FieldKind::DateTime: return "DATETIME";
+    case db::FieldKind::Blob: return "BLOB";
+    case db::FieldKind::Unknown: break;
+    }
+    return "UNKNOWN";
+}
+
+void printRows(db::Query& q)
+{
+    QStringList header;
+    for (int c = 0; c < q.fieldCount(); ++c)
+        header << QStringLiteral("%1:%2").arg(q.field(c).fieldName(), QLatin1String(kindLabel(q.field(c).kind())));
+    std::printf("%s\n", header.join(QLatin1Char('\t')).toUtf8().constData());
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList cells;
+        for (int c = 0; c < q.fieldCount(); ++c)
+            cells << q.field(c).asString();
+        std::printf("%s\n", cells.join(QLatin1Char('\t')).toUtf8().constData());
+    }
+}
+
+} // namespace
+
+int runSql(const QStringList& args)
+{
+    if (args.size() < 2) {
+        fail(QStringLiteral("uso: velta-db sql DIR 'COMANDO' [--param NOME=VALOR ...]"));
+        return 2;
+    }
+    const QString dir = args[0];
+    const QString statement = args[1];
+    std::vector<std::pair<QString, QString>> params;
+    for (int i = 2; i < args.size(); ++i) {
+        const qsizetype eq = i + 1 < args.size() ? args[i + 1].indexOf(QLatin1Char('=')) : -1;
+        if (args[i] != QLatin1String("--param") || eq <= 0) {
+            fail(QStringLiteral("argumento inesperado: %1").arg(args[i]));
+            return 2;
+        }
+        ++i;
+        params.emplace_back(args[i].left(eq), args[i].mid(eq + 1));
+    }
+
+    const erpdb::Settings settings = erpdb::Settings::load(settingsFileFor(dir));
+    try {
+        erpdb::Handle handle(erpdb::open(dir, settings.adminUser, settings.adminPassword));
+        // Declared after the handle: the driver goes first, then the handle closes.
+        db::sqlite::SqliteConnection connection(handle.get(), false);
+        db::Database database(QString::fromLatin1(kAlias));
+        database.bind(&connection);
+        startSession(settings);
+
+        Savepoint savepoint(handle.get());
+        db::Query q(QString::fromLatin1(kAlias));
+        q.setSqlText(statement);
+        for (const auto& [name, value] : params)
+            q.paramByName(name).setAsString(value);
+        if (returnsRows(statement)) {
+            q.open();
+            printRows(q);
+            q.close();
+        } else {
+            q.execSql();
+            std::printf("%lld linha(s) afetada(s)\n", q.rowsAffected());
+        }
+        savepoint.release();
+        database.unbind();
+    } catch (const db::Error& e) {
+        fail(e.message());
+        return 1;
+    }
+    return 0;
+}

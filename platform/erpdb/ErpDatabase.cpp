@@ -1,0 +1,240 @@
+#include "ErpDatabase.h"
+
+#include "Accounts.h"
+#include "Packages.h"
+#include "Routines.h"
+#include "Schema.h"
+#include "SessionState.h"
+
+#include "platform/db/Error.h"
+#include "platform/db/sqlite/Dictionary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <sqlite3.h>
+
+namespace erpdb {
+
+namespace {
+
+// Oracle's global temporary tables, one copy per connection in its temp schema.
+constexpr const char* kSessionTables = R"sql(
+CREATE TEMP TABLE ORA_ROUTINES (
+    OWNER         TEXT NOT NULL,
+    PACKAGE_NAME  TEXT,
+    ROUTINE_NAME  TEXT NOT NULL,
+    SQLITE_NAME   TEXT NOT NULL,
+    RETURN_KIND   TEXT,
+    MIN_ARGS      INTEGER NOT NULL,
+    MAX_ARGS      INTEGER NOT NULL
+);
+CREATE TEMP TABLE ORA_PRIVATE_TABLES (
+    OWNER         TEXT NOT NULL,
+    TABLE_NAME    TEXT NOT NULL,
+    SQLITE_TABLE  TEXT NOT NULL
+);
+-- Key lists of the programs (CHAVE = list number; one value column filled per row).
+CREATE TEMP TABLE "VELTA$CLAUSULA_IN" (
+    CHAVE     NUMBER NOT NULL,
+    NUMERO    NUMBER,
+    DATA      DATE,
+    CARACTER  VARCHAR2(4000)
+);
+CREATE INDEX temp."IX_VELTA$CLAUSULA_IN" ON "VELTA$CLAUSULA_IN" (CHAVE, NUMERO);
+-- Parameters a host hands to the programs it calls.
+CREATE TEMP TABLE "VELTA$VELTA_SESSION" (
+    NAME     VARCHAR2(100) NOT NULL,
+    C_VALUE  VARCHAR2(4000),
+    N_VALUE  NUMBER
+);
+INSERT INTO temp.ORA_PRIVATE_TABLES (OWNER, TABLE_NAME, SQLITE_TABLE) VALUES
+    ('VELTA', 'CLAUSULA_IN', 'VELTA$CLAUSULA_IN'),
+    ('VELTA', 'VELTA_SESSION', 'VELTA$VELTA_SESSION');
+)sql";
+
+[[noreturn]] void throwNotFound()
+{
+    throw db::Error::oracle(12154, QStringLiteral("TNS:não foi possível resolver o identificador de "
+                                                  "conexão especificado"));
+}
+
+[[noreturn]] void throwLogonDenied()
+{
+    throw db::Error::oracle(1017, QStringLiteral("nome do usuário/senha inválido; logon negado"));
+}
+
+Handle openMainInMemory()
+{
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+                                   nullptr);
+    Handle db(raw);
+    if (rc != SQLITE_OK)
+        throw db::Error::oracle(600, QStringLiteral("erro interno: %1").arg(QString::fromUtf8(sqlite3_errstr(rc))));
+    return db;
+}
+
+// An SQLite URI for a file, so that the mode can be given: "rw" opens only
+// files that exist, "rwc" creates them.
+QString fileUri(const QString& path, const char* mode)
+{
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
+        + QStringLiteral("?mode=") + QLatin1String(mode);
+}
+
+void attach(sqlite3* db, const QString& location, const char* schema)
+{
+    // The schema names are this file's constants; the location is bound.
+    const QByteArray sql = QByteArrayLiteral("ATTACH DATABASE ?1 AS ") + schema;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        throwRecursiveSqlError(db);
+    const QByteArray utf8 = location.toUtf8();
+    sqlite3_bind_text(stmt, 1, utf8.constData(), utf8.size(), SQLITE_STATIC);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        throwRecursiveSqlError(db);
+}
+
+void attachFiles(sqlite3* db, const QString& dir, const char* mode)
+{
+    for (const char* schema : kSchemas)
+        attach(db, fileUri(schemaFile(dir, schema), mode), schema);
+}
+
+// What every connection gets after logon: integrity checks, patience with a
+// second connection writing the same files, the session-private tables, the
+// package routines and the dictionary that lists them.
+void startSession(sqlite3* db, const QString& user)
+{
+    execScript(db, "PRAGMA foreign_keys = ON;");
+    sqlite3_busy_timeout(db, 5000);
+    execScript(db, kSessionTables);
+
+    auto session = std::make_shared<SessionState>();
+    session->user = user.toUpper();
+    RoutineRegistry registry(db, std::move(session));
+    registerPkgSessao(registry);
+    registerPkgTituloPagar(registry);
+    registerPkgTextosTitulo(registry);
+    registerPkgErro(registry);
+    registerPkgInconsistenciaContabil(registry);
+}
+
+// Runs `work` in one transaction, rolled back when it throws.
+void inTransaction(sqlite3* db, const std::function<void()>& work)
+{
+    execScript(db, "BEGIN");
+    try {
+        work();
+        execScript(db, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void loadSchema(sqlite3* db, const NewDatabase& accounts, const std::function<void(sqlite3*)>& fill)
+{
+    inTransaction(db, [&] {
+        execScript(db, schemaSql());
+        Accounts store(db);
+        store.storeUser(accounts.adminUser, accounts.adminPassword, QStringLiteral("Administrador"));
+        store.storeRole(QLatin1String(kRole), accounts.rolePassword);
+        if (fill)
+            fill(db);
+    });
+}
+
+} // namespace
+
+QString schemaFile(const QString& dir, const char* schema)
+{
+    return QDir(dir).filePath(QLatin1String(schema) + QStringLiteral(".db"));
+}
+
+bool holdsDatabase(const QString& dir)
+{
+    for (const char* schema : kSchemas) {
+        if (QFileInfo::exists(schemaFile(dir, schema)))
+            return true;
+    }
+    return false;
+}
+
+void execScript(sqlite3* db, const char* sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_free(message);
+        static const QRegularExpression kOracleForm(QStringLiteral("^ORA-(\\d{5}): "));
+        if (const auto m = kOracleForm.match(text); m.hasMatch())
+            throw db::Error(text, m.captured(1).toInt());
+        throw db::Error::oracle(604, QStringLiteral("erro ocorrido em SQL recursivo: %1").arg(text));
+    }
+}
+
+void create(const QString& dir, const NewDatabase& accounts, const std::function<void(sqlite3*)>& fill)
+{
+    if (holdsDatabase(dir))
+        throw db::Error(QStringLiteral("A pasta %1 já contém um banco de dados.").arg(dir));
+    if (!QDir().mkpath(dir))
+        throw db::Error(QStringLiteral("Não foi possível criar a pasta %1.").arg(dir));
+    try {
+        Handle db = openMainInMemory();
+        attachFiles(db.get(), dir, "rwc");
+        startSession(db.get(), accounts.adminUser);
+        // A new database is rebuilt from scratch after a crash, so the bulk
+        // load need not wait for the disk.
+        for (const char* schema : kSchemas)
+            execScript(db.get(), (QByteArrayLiteral("PRAGMA ") + schema + ".synchronous = OFF").constData());
+        loadSchema(db.get(), accounts, fill);
+    } catch (...) {
+        for (const char* schema : kSchemas)
+            QFile::remove(schemaFile(dir, schema));
+        throw;
+    }
+}
+
+sqlite3* open(const QString& dir, const QString& user, const QString& password)
+{
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        throwNotFound();
+    for (const char* schema : kSchemas) {
+        if (!QFileInfo(schemaFile(dir, schema)).isFile())
+            throwNotFound();
+    }
+    Handle db = openMainInMemory();
+    attachFiles(db.get(), dir, "rw");
+    if (!Accounts(db.get()).checkLogin(user, password))
+        throwLogonDenied();
+    startSession(db.get(), user);
+    return db.release();
+}
+
+sqlite3* openInMemory(const NewDatabase& accounts)
+{
+    Handle db = openMainInMemory();
+    for (const char* schema : kSchemas)
+        attach(db.get(), QStringLiteral(":memory:"), schema);
+    startSession(db.get(), accounts.adminUser);
+    loadSchema(db.get(), accounts, {});
+    return db.release();
+}
+
+void close(sqlite3* db)
+{
+    if (!db)
+        return;
+    while (sqlite3_stmt* stmt = sqlite3_next_stmt(db, nullptr))
+        sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+} // namespace erpdb

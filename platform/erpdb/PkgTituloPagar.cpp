@@ -1,0 +1,213 @@
+// VELTA_FIN.PKG_TITULO_PAGAR: the amounts of one payable title at a date.
+//
+// Every routine takes the title's key (SEQUENCIAL_TITULO_PAGAR) and a date;
+// "up to the date" includes the whole day of the date, whatever its time.
+// An unknown title or a NULL argument gives NULL, as an Oracle function that
+// finds no data does when called from SQL. Amounts are rounded to cents.
+
+#include "Packages.h"
+#include "Routines.h"
+
+#include "platform/db/Error.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace erpdb {
+
+namespace {
+
+// The terms of a title that its amounts depend on.
+struct TitleTerms {
+    double valor = 0;
+    double abatimento = 0;
+    double vencimento = 0;
+    double indice = 1;
+    double jurosDia = 0;       // percent per day late
+    double multa = 0;          // percent, once when late
+    double desconto = 0;       // granted when paid up to limiteDesconto
+    std::optional<double> limiteDesconto;
+};
+
+std::optional<TitleTerms> readTitle(Call& call, double key)
+{
+    CachedQuery q(call,
+                  "SELECT VALOR, ABATIMENTO, DATA_VENCIMENTO, CODIGO_INDICE, PERCENTUAL_JUROS_DIA,"
+                  "       PERCENTUAL_MULTA, VALOR_DESCONTO, DATA_LIMITE_DESCONTO"
+                  "  FROM VELTA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?1");
+    q.bind(1, key);
+    if (!q.next())
+        return std::nullopt;
+    TitleTerms t;
+    t.valor = q.number(0);
+    t.abatimento = q.number(1);
+    t.vencimento = q.number(2);
+    t.indice = q.optNumber(3).value_or(1);
+    t.jurosDia = q.number(4);
+    t.multa = q.number(5);
+    t.desconto = q.number(6);
+    t.limiteDesconto = q.optNumber(7);
+    return t;
+}
+
+// First moment after the day of `date`.
+double endOfDay(double date)
+{
+    return std::floor(date) + 1;
+}
+
+// Principal (VALOR_BRUTO) settled by payments of the title and by invoice
+// payments, of every settlement type, up to the date.
+double principalSettled(Call& call, double key, double date)
+{
+    CachedQuery q(call,
+                  "SELECT (SELECT TOTAL(VALOR_BRUTO) FROM VELTA_FIN.PAGAMENTO_TITULO"
+                  "         WHERE SEQUENCIAL_TITULO_PAGAR = ?1 AND DATA < ?2)"
+                  "     + (SELECT TOTAL(VALOR_BRUTO) FROM VELTA_FIN.PAGAMENTO_FATURA"
+                  "         WHERE SEQUENCIAL_TITULO_PAGAR = ?1 AND DATA < ?2)");
+    q.bind(1, key).bind(2, endOfDay(date));
+    q.next();
+    return q.number(0);
+}
+
+// Net money paid (VALOR_LIQUIDO) for the title up to the date.
+double netPaid(Call& call, double key, double date)
+{
+    CachedQuery q(call,
+                  "SELECT (SELECT TOTAL(VALOR_LIQUIDO) FROM VELTA_FIN.PAGAMENTO_TITULO"
+                  "         WHERE SEQUENCIAL_TITULO_PAGAR = ?1 AND DATA < ?2)"
+                  "     + (SELECT TOTAL(VALOR_LIQUIDO) FROM VELTA_FIN.PAGAMENTO_FATURA"
+                  "         WHERE SEQUENCIAL_TITULO_PAGAR = ?1 AND DATA < ?2)");
+    q.bind(1, key).bind(2, endOfDay(date));
+    q.next();
+    return q.number(0);
+}
+
+// The index's quotation in force at the date: the latest one on or before its day.
+std::optional<double> quotation(Call& call, double indice, double date)
+{
+    CachedQuery q(call,
+                  "SELECT VALOR FROM VELTA_FIN.MOVIMENTO_INDICE"
+                  " WHERE CODIGO_INDICE = ?1 AND DATA < ?2 ORDER BY DATA DESC LIMIT 1");
+    q.bind(1, indice).bind(2, endOfDay(date));
+    if (!q.next())
+        return std::nullopt;
+    return q.number(0);
+}
+
+// VALOR_ABERTO rule: face value - abatement - principal settled up to the
+// date, never below zero.
+double openValue(Call& call, double key, const TitleTerms& t, double date)
+{
+    return std::max(0.0, roundCents(t.valor - t.abatimento - principalSettled(call, key, date)));
+}
+
+// VALOR_ATUALIZADO rule, from the open value V at the date D:
+//   1. Monetary correction: when the title is in an index other than 1 (the
+//      Real) and D is after the due date, V is multiplied by
+//      quotation(D) / quotation(due date), each the latest quotation on or
+//      before that day. Without both quotations there is no correction.
+//   2. When D is after the due date by n whole days, the corrected value C
+//      earns interest C * PERCENTUAL_JUROS_DIA/100 * n and the fine
+//      C * PERCENTUAL_MULTA/100.
+//   A settled title (V = 0) is worth 0.
+double updatedValue(Call& call, const TitleTerms& t, double open, double date)
+{
+    if (open <= 0)
+        return 0;
+    const double daysLate = std::floor(date) - std::floor(t.vencimento);
+    if (daysLate <= 0)
+        return open;
+    double corrected = open;
+    if (t.indice != 1) {
+        const auto atDue = quotation(call, t.indice, t.vencimento);
+        const auto atDate = quotation(call, t.indice, date);
+        if (atDue && atDate && *atDue > 0)
+            corrected = open * (*atDate / *atDue);
+    }
+    const double interest = corrected * t.jurosDia / 100.0 * daysLate;
+    const double fine = corrected * t.multa / 100.0;
+    return roundCents(corrected + interest + fine);
+}
+
+struct KeyAndDate {
+    double key;
+    double date;
+};
+
+std::optional<KeyAndDate> keyAndDate(Call& call)
+{
+    const auto key = call.number(0);
+    const auto date = call.number(1);
+    if (!key || !date)
+        return std::nullopt;
+    return KeyAndDate{*key, *date};
+}
+
+void valorAberto(Call& call)
+{
+    const auto args = keyAndDate(call);
+    const auto title = args ? readTitle(call, args->key) : std::nullopt;
+    if (!title)
+        return call.setNull();
+    call.setNumber(openValue(call, args->key, *title, args->date));
+}
+
+void valorAtualizado(Call& call)
+{
+    const auto args = keyAndDate(call);
+    const auto title = args ? readTitle(call, args->key) : std::nullopt;
+    if (!title)
+        return call.setNull();
+    const double open = openValue(call, args->key, *title, args->date);
+    call.setNumber(updatedValue(call, *title, open, args->date));
+}
+
+// VALOR_PAGO rule: the net money paid for the title (title payments and
+// invoice payments, VALOR_LIQUIDO) up to the date.
+void valorPago(Call& call)
+{
+    const auto args = keyAndDate(call);
+    const auto title = args ? readTitle(call, args->key) : std::nullopt;
+    if (!title)
+        return call.setNull();
+    call.setNumber(roundCents(netPaid(call, args->key, args->date)));
+}
+
+// VALOR_ACRESCIMODESCONTO rule, third argument 'A' or 'D':
+//   'A' (additions): what the title costs at the date beyond its open value,
+//       VALOR_ATUALIZADO - VALOR_ABERTO (correction, interest and fine).
+//   'D' (discounts): VALOR_DESCONTO, at most the open value, while the title
+//       is open and the date's day is not after DATA_LIMITE_DESCONTO.
+//   Any other letter raises ORA-20001.
+void valorAcrescimoDesconto(Call& call)
+{
+    const auto kind = call.text(2);
+    if (!kind || (*kind != QLatin1String("A") && *kind != QLatin1String("D")))
+        throw db::Error::oracle(20001, QStringLiteral("Tipo inválido para VALOR_ACRESCIMODESCONTO: "
+                                                      "informe 'A' (acréscimo) ou 'D' (desconto)."));
+    const auto args = keyAndDate(call);
+    const auto title = args ? readTitle(call, args->key) : std::nullopt;
+    if (!title)
+        return call.setNull();
+    const double open = openValue(call, args->key, *title, args->date);
+    if (*kind == QLatin1String("A")) {
+        call.setNumber(std::max(0.0, roundCents(updatedValue(call, *title, open, args->date) - open)));
+        return;
+    }
+    const bool inTime = title->limiteDesconto && std::floor(args->date) <= *title->limiteDesconto;
+    call.setNumber(open > 0 && inTime ? std::min(title->desconto, open) : 0.0);
+}
+
+} // namespace
+
+void registerPkgTituloPagar(RoutineRegistry& registry)
+{
+    registry.add({"VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ABERTO", "NUMBER", 2, 2, valorAberto});
+    registry.add({"VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ATUALIZADO", "NUMBER", 2, 2, valorAtualizado});
+    registry.add({"VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_PAGO", "NUMBER", 2, 2, valorPago});
+    registry.add({"VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ACRESCIMODESCONTO", "NUMBER", 3, 3,
+                  valorAcrescimoDesconto});
+}
+
+} // namespace erpdb

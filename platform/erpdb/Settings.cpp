@@ -1,0 +1,83 @@
+#include "Settings.h"
+
+#include "platform/db/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace erpdb {
+
+namespace {
+
+constexpr const char* kServer = "database/server";
+constexpr const char* kUser = "database/user";
+constexpr const char* kPassword = "database/password";
+constexpr const char* kRolePassword = "database/role_password";
+
+void overrideFromEnvironment(QString& value, const char* variable)
+{
+    if (qEnvironmentVariableIsSet(variable))
+        value = qEnvironmentVariable(variable);
+}
+
+} // namespace
+
+QString Settings::defaultFile()
+{
+    if (qEnvironmentVariableIsSet("VELTA_SETTINGS"))
+        return qEnvironmentVariable("VELTA_SETTINGS");
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty())
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return config + QStringLiteral("/velta/velta.ini");
+}
+
+Settings Settings::load(const QString& file)
+{
+    Settings s;
+    if (QFile::exists(file)) {
+        const QSettings ini(file, QSettings::IniFormat);
+        s.serverPath = ini.value(QLatin1String(kServer)).toString();
+        s.adminUser = ini.value(QLatin1String(kUser)).toString();
+        s.adminPassword = ini.value(QLatin1String(kPassword)).toString();
+        s.rolePassword = ini.value(QLatin1String(kRolePassword)).toString();
+    }
+    overrideFromEnvironment(s.serverPath, "VELTA_SERVER");
+    overrideFromEnvironment(s.adminUser, "VELTA_USER");
+    overrideFromEnvironment(s.adminPassword, "VELTA_PASSWORD");
+    overrideFromEnvironment(s.rolePassword, "VELTA_ROLE_PASSWORD");
+    return s;
+}
+
+Settings Settings::load()
+{
+    return load(defaultFile());
+}
+
+void Settings::saveNew(const QString& file) const
+{
+    // Created owner-only before anything is written, so the passwords are
+    // never readable by others, not even for a moment.
+    const QByteArray path = QFile::encodeName(file);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw db::Error(QStringLiteral("Não foi possível criar o arquivo de configuração %1.").arg(file));
+    ::close(fd);
+    {
+        QSettings ini(file, QSettings::IniFormat);
+        ini.setValue(QLatin1String(kServer), serverPath);
+        ini.setValue(QLatin1String(kUser), adminUser);
+        ini.setValue(QLatin1String(kPassword), adminPassword);
+        ini.setValue(QLatin1String(kRolePassword), rolePassword);
+        ini.sync();
+        if (ini.status() != QSettings::NoError)
+            throw db::Error(QStringLiteral("Não foi possível gravar o arquivo de configuração %1.").arg(file));
+    }
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+} // namespace erpdb

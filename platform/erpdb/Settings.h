@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace erpdb {
+
+// Where a deployment's database is and which accounts open it. Read from an
+// INI file and the environment, never from the code:
+//   [database]
+//   server=/srv/velta/db        ; the database directory
+//   user=VELTA                  ; the ERP's administrative account
+//   password=...                ; its password
+//   role_password=...           ; the password of the role VELTA_USER
+// The environment overrides each key: VELTA_SERVER, VELTA_USER,
+// VELTA_PASSWORD, VELTA_ROLE_PASSWORD.
+struct Settings {
+    QString serverPath;
+    QString adminUser;
+    QString adminPassword;
+    QString rolePassword;
+
+    // The settings file: $VELTA_SETTINGS when set, else
+    // $XDG_CONFIG_HOME/velta/velta.ini (~/.config when XDG_CONFIG_HOME is unset).
+    static QString defaultFile();
+
+    // Reads `file` (a missing file reads as empty), then the environment.
+    static Settings load(const QString& file);
+    // As load(defaultFile()).
+    static Settings load();
+
+    // Writes the four keys to a new file readable by its owner only (0600).
+    // Throws db::Error when the file exists or cannot be written.
+    void saveNew(const QString& file) const;
+};
+
+} // namespace erpdb
