@@ -1,0 +1,641 @@
+// Expressions of the Oracle-dialect translation: name resolution, types,
+// Oracle's implicit conversions and the built-in functions.
+
+#include "../DateTime.h"
+#include "../Error.h"
+#include "Dictionary.h"
+#include "OracleTranslator_p.h"
+
+#include <QRegularExpression>
+
+namespace db::sqlite::detail {
+
+using namespace ast;
+
+namespace {
+
+bool isNumberOrDate(Kind k)
+{
+    return k == Kind::Number || k == Kind::Date;
+}
+
+bool isTextOrUnknown(Kind k)
+{
+    return k == Kind::Text || k == Kind::Unknown;
+}
+
+Error invalidIdentifier(const DottedName& n)
+{
+    QStringList parts;
+    for (const Name& p : n)
+        parts << quoteIdentifier(p.text);
+    return Error::oracle(904, parts.join(QLatin1Char('.')) + QStringLiteral(": identificador inválido"));
+}
+
+Error wrongArgumentCount()
+{
+    return Error::oracle(909, QStringLiteral("número inválido de argumentos"));
+}
+
+Error outerJoinNotAllowed()
+{
+    return Error::oracle(30563, QStringLiteral("operador de junção externa (+) não permitido aqui"));
+}
+
+void addOnce(std::vector<int>& v, int x)
+{
+    if (std::find(v.begin(), v.end(), x) == v.end())
+        v.push_back(x);
+}
+
+QString callSql(const QString& function, const std::vector<Value>& args)
+{
+    QStringList sql;
+    for (const Value& a : args)
+        sql << a.sql;
+    return function + QLatin1Char('(') + sql.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+// The kind of the first value that is not a NULL literal: the result type of
+// NVL, COALESCE, CASE and DECODE.
+Kind firstKind(const std::vector<const Value*>& values)
+{
+    for (const Value* v : values) {
+        if (v && v->kind != Kind::Null)
+            return v->kind;
+    }
+    return Kind::Null;
+}
+
+// A literal whose value can never be NULL, so that a simple CASE compares it
+// exactly as DECODE would.
+bool isNonNullLiteral(const Expr& e)
+{
+    return e.type == Expr::Type::Number || e.type == Expr::Type::String || e.type == Expr::Type::DateLiteral;
+}
+
+} // namespace
+
+QString functionName(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+    return plain.match(name).hasMatch() ? name : quoteIdentifier(name);
+}
+
+Value StatementTranslator::coerce(Value v, Kind target) const
+{
+    if (target == Kind::Number && isTextOrUnknown(v.kind))
+        return Value{QStringLiteral("ORA_TO_NUMBER(%1)").arg(v.sql), Kind::Number};
+    if (target == Kind::Date && isTextOrUnknown(v.kind))
+        return Value{QStringLiteral("ORA_TO_DATE(%1)").arg(v.sql), Kind::Date};
+    if (target == Kind::Text && v.kind == Kind::Number)
+        return Value{QStringLiteral("ORA_TO_CHAR_NUM(%1)").arg(v.sql), Kind::Text};
+    if (target == Kind::Text && v.kind == Kind::Date)
+        return Value{QStringLiteral("ORA_DATE_TEXT(%1)").arg(v.sql), Kind::Text};
+    return v;
+}
+
+namespace {
+
+// Oracle converts the text side of a comparison with a number or a date.
+void coercePair(const StatementTranslator& t, Value& a, Value& b)
+{
+    if (isNumberOrDate(a.kind) && isTextOrUnknown(b.kind))
+        b = t.coerce(b, a.kind);
+    else if (isNumberOrDate(b.kind) && isTextOrUnknown(a.kind))
+        a = t.coerce(a, b.kind);
+}
+
+} // namespace
+
+std::vector<Value> StatementTranslator::args(const Expr& e, Scope& scope)
+{
+    std::vector<Value> out;
+    for (const ExprPtr& a : e.args)
+        out.push_back(expr(*a, scope));
+    return out;
+}
+
+Value StatementTranslator::expr(const Expr& e, Scope& scope)
+{
+    switch (e.type) {
+    case Expr::Type::Number:
+        return Value{e.text.startsWith(QLatin1Char('.')) ? QLatin1Char('0') + e.text : e.text, Kind::Number};
+    case Expr::Type::String:
+        return Value{quoteLiteral(e.text), Kind::Text};
+    case Expr::Type::Null:
+        return Value{QStringLiteral("NULL"), Kind::Null};
+    case Expr::Type::DateLiteral: {
+        const QDate d = QDate::fromString(e.text, QStringLiteral("yyyy-MM-dd"));
+        if (!d.isValid())
+            throw Error::oracle(1861, QStringLiteral("literal não corresponde à string de formato"));
+        return Value{QString::number(toDays(d)), Kind::Date};
+    }
+    case Expr::Type::Param:
+        return Value{param(e.text), Kind::Unknown};
+    case Expr::Type::Column:
+        return column(e, scope);
+    case Expr::Type::Call:
+        return call(e, scope);
+    case Expr::Type::Unary: {
+        Value v = expr(*e.args[0], scope);
+        if (e.op == QLatin1String("NOT"))
+            return Value{QStringLiteral("(NOT %1)").arg(v.sql), Kind::Number};
+        if (e.op == QLatin1String("+"))
+            return v;
+        v = coerce(v, Kind::Number);
+        return Value{QStringLiteral("(- %1)").arg(v.sql), v.kind == Kind::Null ? Kind::Null : Kind::Number};
+    }
+    case Expr::Type::Binary: {
+        if (e.op == QLatin1String("AND") || e.op == QLatin1String("OR")) {
+            // (+) inside an OR cannot become a join condition.
+            const bool isOr = e.op == QLatin1String("OR");
+            if (isOr && scope.conjunct)
+                ++scope.conjunct->orDepth;
+            const Value a = expr(*e.args[0], scope);
+            const Value b = expr(*e.args[1], scope);
+            if (isOr && scope.conjunct)
+                --scope.conjunct->orDepth;
+            return Value{QStringLiteral("(%1 %2 %3)").arg(a.sql, e.op, b.sql), Kind::Number};
+        }
+        static const QStringList arithmeticOps = {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"),
+                                                  QStringLiteral("/")};
+        return arithmeticOps.contains(e.op) ? arithmetic(e, scope) : comparison(e, scope);
+    }
+    case Expr::Type::Concat: {
+        std::vector<Value> parts = args(e, scope);
+        for (Value& p : parts) {
+            if (p.kind == Kind::Date)
+                p = coerce(p, Kind::Text);
+        }
+        return Value{callSql(QStringLiteral("ORA_CONCAT"), parts), Kind::Text};
+    }
+    case Expr::Type::Case:
+        return caseExpr(e, scope);
+    case Expr::Type::Between: {
+        Value x = expr(*e.args[0], scope);
+        Value low = expr(*e.args[1], scope);
+        Value high = expr(*e.args[2], scope);
+        coercePair(*this, x, low);
+        coercePair(*this, x, high);
+        coercePair(*this, x, low);
+        return Value{QStringLiteral("(%1 %2BETWEEN %3 AND %4)")
+                         .arg(x.sql, e.negated ? QStringLiteral("NOT ") : QString(), low.sql, high.sql),
+                     Kind::Number};
+    }
+    case Expr::Type::InList: {
+        if (scope.conjunct)
+            ++scope.conjunct->inDepth;
+        std::vector<Value> items = args(e, scope);
+        if (scope.conjunct)
+            --scope.conjunct->inDepth;
+        Value& x = items.front();
+        if (isTextOrUnknown(x.kind)) {
+            for (std::size_t i = 1; i < items.size() && isTextOrUnknown(x.kind); ++i) {
+                if (isNumberOrDate(items[i].kind))
+                    x = coerce(x, items[i].kind);
+            }
+        }
+        QStringList list;
+        for (std::size_t i = 1; i < items.size(); ++i) {
+            Value item = items[i];
+            if (isNumberOrDate(x.kind))
+                item = coerce(item, x.kind);
+            list << item.sql;
+        }
+        return Value{QStringLiteral("(%1 %2IN (%3))")
+                         .arg(x.sql, e.negated ? QStringLiteral("NOT ") : QString(), list.join(QStringLiteral(", "))),
+                     Kind::Number};
+    }
+    case Expr::Type::InQuery: {
+        if (scope.conjunct)
+            ++scope.conjunct->inDepth;
+        Value x = expr(*e.args[0], scope);
+        if (scope.conjunct)
+            --scope.conjunct->inDepth;
+        Kind k = Kind::Unknown;
+        const QString sub = subquery(*e.query, scope, &k, true);
+        if (isNumberOrDate(k))
+            x = coerce(x, k);
+        return Value{QStringLiteral("(%1 %2IN (%3))").arg(x.sql, e.negated ? QStringLiteral("NOT ") : QString(), sub),
+                     Kind::Number};
+    }
+    case Expr::Type::Exists:
+        return Value{QStringLiteral("(%1EXISTS (%2))")
+                         .arg(e.negated ? QStringLiteral("NOT ") : QString(), subquery(*e.query, scope, nullptr, false)),
+                     Kind::Number};
+    case Expr::Type::IsNull:
+        return Value{QStringLiteral("(%1 IS %2NULL)")
+                         .arg(expr(*e.args[0], scope).sql, e.negated ? QStringLiteral("NOT ") : QString()),
+                     Kind::Number};
+    case Expr::Type::Like: {
+        std::vector<Value> parts = args(e, scope);
+        for (Value& p : parts)
+            p = coerce(p, Kind::Text);
+        const QString like = callSql(QStringLiteral("ORA_LIKE"), parts);
+        return Value{e.negated ? QStringLiteral("(NOT %1)").arg(like) : like, Kind::Number};
+    }
+    case Expr::Type::Subquery: {
+        Kind k = Kind::Unknown;
+        const QString sub = subquery(*e.query, scope, &k, true);
+        return Value{QLatin1Char('(') + sub + QLatin1Char(')'), k};
+    }
+    }
+    return Value{QStringLiteral("NULL"), Kind::Null};
+}
+
+Value StatementTranslator::column(const Expr& e, Scope& scope)
+{
+    const DottedName& n = e.name;
+    const Scope* owner = nullptr;
+    int index = -1;
+    const ResultColumn* found = nullptr;
+    bool rowid = false;
+
+    if (n.size() == 1) {
+        const QString& name = n.front().text;
+        for (const Scope* s = &scope; s && !owner; s = s->parent) {
+            for (int i = 0; i < static_cast<int>(s->sources.size()); ++i) {
+                for (const ResultColumn& c : s->sources[i].columns) {
+                    if (c.name.compare(name, Qt::CaseInsensitive) != 0)
+                        continue;
+                    if (owner)
+                        throw Error::oracle(918, QStringLiteral("coluna definida de maneira ambígua"));
+                    owner = s;
+                    index = i;
+                    found = &c;
+                    break;
+                }
+            }
+        }
+        if (!owner && !n.front().quoted) {
+            if (name == QLatin1String("SYSDATE") && !e.outerJoin)
+                return Value{QStringLiteral("ORA_SYSDATE()"), Kind::Date};
+            if (name == QLatin1String("USER") && !e.outerJoin)
+                return Value{QStringLiteral("%1()").arg(QLatin1String(dictionary::kUserFunction)), Kind::Text};
+            if (name == QLatin1String("ROWID") && scope.sources.size() == 1 && scope.sources.front().isTable) {
+                owner = &scope;
+                index = 0;
+                rowid = true;
+            }
+            if (name == QLatin1String("ROWNUM"))
+                throw Error::oracle(904, QStringLiteral("\"ROWNUM\": pseudocoluna não suportada pelo banco embutido"));
+        }
+        if (!owner)
+            throw invalidIdentifier(n);
+    } else if (n.size() == 2) {
+        const QString& qualifier = n.front().text;
+        for (const Scope* s = &scope; s && !owner; s = s->parent) {
+            for (int i = 0; i < static_cast<int>(s->sources.size()) && !owner; ++i) {
+                const Source& src = s->sources[i];
+                if (src.exposed.isEmpty() || src.exposed.compare(qualifier, Qt::CaseInsensitive) != 0)
+                    continue;
+                owner = s;
+                index = i;
+            }
+        }
+        if (!owner) {
+            // Not a column: OWNER.FUNCTION without parentheses.
+            if (e.outerJoin)
+                throw outerJoinNotAllowed();
+            return routine(e, scope, n);
+        }
+        const Source& src = owner->sources[index];
+        for (const ResultColumn& c : src.columns) {
+            if (c.name.compare(n.back().text, Qt::CaseInsensitive) == 0) {
+                found = &c;
+                break;
+            }
+        }
+        if (!found) {
+            if (n.back().text == QLatin1String("ROWID") && !n.back().quoted && src.isTable)
+                rowid = true;
+            else
+                throw invalidIdentifier(n);
+        }
+    } else {
+        if (e.outerJoin)
+            throw outerJoinNotAllowed();
+        return routine(e, scope, n);
+    }
+
+    if (owner->conjunct)
+        addOnce(owner->conjunct->referenced, index);
+    if (e.outerJoin) {
+        if (!scope.conjunct || owner != &scope)
+            throw outerJoinNotAllowed();
+        if (scope.conjunct->orDepth > 0 || scope.conjunct->inDepth > 0)
+            throw Error::oracle(1719, QStringLiteral("operador de junção externa (+) não permitido no operando de OR ou IN"));
+        addOnce(scope.conjunct->marked, index);
+    }
+    const QString alias = quoteIdentifier(owner->sources[index].sqlAlias);
+    if (rowid)
+        return Value{alias + QStringLiteral(".ROWID"), Kind::Text};
+    return Value{alias + QLatin1Char('.') + quoteIdentifier(found->name), found->kind};
+}
+
+Value StatementTranslator::routine(const Expr& e, Scope& scope, const DottedName& n)
+{
+    std::optional<Catalog::Routine> r;
+    if (n.size() == 2)
+        r = catalog_.routine(n[0].text, QString(), n[1].text);
+    else if (n.size() == 3)
+        r = catalog_.routine(n[0].text, n[1].text, n[2].text);
+    if (!r)
+        throw invalidIdentifier(n);
+    const QString shown = dottedText(n, QStringLiteral("."));
+    const int count = static_cast<int>(e.args.size());
+    if (count < r->minArgs || count > r->maxArgs)
+        throw Error::oracle(6553,
+            QStringLiteral("PLS-306: número ou tipos de argumentos errados na chamada para '%1'").arg(shown));
+    if (!r->returnKind)
+        throw Error::oracle(6553,
+            QStringLiteral("PLS-221: '%1' não é uma função ou não está definida").arg(shown));
+    const std::vector<Value> values = args(e, scope);
+    return Value{callSql(functionName(r->sqliteName), values), kindOfField(*r->returnKind)};
+}
+
+Value StatementTranslator::call(const Expr& e, Scope& scope)
+{
+    if (e.name.size() == 1 && !e.name.front().quoted)
+        return builtin(e, scope);
+    if (e.name.size() == 1)
+        throw invalidIdentifier(e.name);
+    return routine(e, scope, e.name);
+}
+
+QString StatementTranslator::window(const WindowSpec& w, Scope& scope)
+{
+    QStringList parts;
+    if (!w.partitionBy.empty()) {
+        QStringList p;
+        for (const ExprPtr& x : w.partitionBy)
+            p << expr(*x, scope).sql;
+        parts << QStringLiteral("PARTITION BY ") + p.join(QStringLiteral(", "));
+    }
+    if (!w.orderBy.empty()) {
+        QStringList o;
+        for (const OrderItem& item : w.orderBy)
+            o << orderItem(item, expr(*item.expr, scope).sql);
+        parts << QStringLiteral("ORDER BY ") + o.join(QStringLiteral(", "));
+    }
+    return QStringLiteral(" OVER (") + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+Value StatementTranslator::builtin(const Expr& e, Scope& scope)
+{
+    const QString& name = e.name.front().text;
+    const int n = static_cast<int>(e.args.size());
+    auto expect = [&](int min, int max) {
+        if (n < min || n > max)
+            throw wrongArgumentCount();
+    };
+
+    // Aggregates and analytic functions, with or without OVER.
+    static const QStringList aggregates = {QStringLiteral("COUNT"), QStringLiteral("SUM"), QStringLiteral("MIN"),
+                                           QStringLiteral("MAX"), QStringLiteral("AVG")};
+    static const QStringList ranking = {QStringLiteral("ROW_NUMBER"), QStringLiteral("RANK"),
+                                        QStringLiteral("DENSE_RANK")};
+    if (aggregates.contains(name) || ranking.contains(name)) {
+        QString sql;
+        Kind kind = Kind::Number;
+        if (ranking.contains(name)) {
+            expect(0, 0);
+            if (!e.over)
+                throw Error::oracle(30484, QStringLiteral("especificação de janela ausente para esta função"));
+            sql = name.toLower() + QStringLiteral("()");
+        } else if (e.starArg) {
+            if (name != QLatin1String("COUNT"))
+                throw Error::oracle(936, QStringLiteral("expressão não encontrada"));
+            sql = QStringLiteral("count(*)");
+        } else {
+            expect(1, 1);
+            Value v = expr(*e.args[0], scope);
+            if (name == QLatin1String("SUM") || name == QLatin1String("AVG"))
+                v = coerce(v, Kind::Number);
+            if (name == QLatin1String("MIN") || name == QLatin1String("MAX"))
+                kind = v.kind;
+            sql = name.toLower() + QLatin1Char('(') + (e.distinct ? QStringLiteral("DISTINCT ") : QString()) + v.sql
+                + QLatin1Char(')');
+        }
+        if (e.over)
+            sql += window(*e.over, scope);
+        return Value{sql, kind};
+    }
+    if (e.over)
+        throw Error::oracle(30484, QStringLiteral("especificação de janela não permitida para %1").arg(name));
+
+    if (name == QLatin1String("DECODE"))
+        return decode(e, scope);
+
+    std::vector<Value> v = args(e, scope);
+    if (name == QLatin1String("NVL") || name == QLatin1String("COALESCE")) {
+        if (name == QLatin1String("NVL"))
+            expect(2, 2);
+        else
+            expect(2, 1000);
+        std::vector<const Value*> all;
+        for (const Value& x : v)
+            all.push_back(&x);
+        const Kind kind = firstKind(all);
+        for (Value& x : v)
+            x = coerce(x, isNumberOrDate(kind) ? kind : Kind::Unknown);
+        return Value{callSql(QStringLiteral("COALESCE"), v), kind};
+    }
+    if (name == QLatin1String("NULLIF")) {
+        expect(2, 2);
+        coercePair(*this, v[0], v[1]);
+        return Value{callSql(QStringLiteral("NULLIF"), v), v[0].kind};
+    }
+    if (name == QLatin1String("GREATEST") || name == QLatin1String("LEAST")) {
+        expect(1, 1000);
+        std::vector<const Value*> all;
+        for (const Value& x : v)
+            all.push_back(&x);
+        const Kind kind = firstKind(all);
+        for (Value& x : v)
+            x = coerce(x, isNumberOrDate(kind) ? kind : Kind::Unknown);
+        return Value{callSql(QStringLiteral("ORA_") + name, v), kind};
+    }
+    if (name == QLatin1String("ABS")) {
+        expect(1, 1);
+        return Value{callSql(QStringLiteral("abs"), {coerce(v[0], Kind::Number)}), Kind::Number};
+    }
+    if (name == QLatin1String("TO_CHAR")) {
+        expect(1, 2);
+        if (v[0].kind == Kind::Number)
+            return Value{callSql(QStringLiteral("ORA_TO_CHAR_NUM"), v), Kind::Text};
+        if (v[0].kind == Kind::Date)
+            return Value{callSql(QStringLiteral("ORA_TO_CHAR_DATE"), v), Kind::Text};
+        return Value{v[0].sql, Kind::Text};
+    }
+    if (name == QLatin1String("TO_NUMBER")) {
+        expect(1, 2);
+        return Value{callSql(QStringLiteral("ORA_TO_NUMBER"), v), Kind::Number};
+    }
+    if (name == QLatin1String("TO_DATE")) {
+        expect(1, 2);
+        return Value{callSql(QStringLiteral("ORA_TO_DATE"), v), Kind::Date};
+    }
+    if (name == QLatin1String("TRUNC") || name == QLatin1String("ROUND")) {
+        expect(1, 2);
+        if (v[0].kind == Kind::Date) {
+            if (name == QLatin1String("ROUND"))
+                throw Error(QStringLiteral("ROUND de uma data não é suportado pelo banco embutido"));
+            return Value{callSql(QStringLiteral("ORA_TRUNC_DATE"), v), Kind::Date};
+        }
+        v[0] = coerce(v[0], Kind::Number);
+        return Value{callSql(name == QLatin1String("TRUNC") ? QStringLiteral("ORA_TRUNC_NUM") : QStringLiteral("ORA_ROUND_NUM"), v),
+                     Kind::Number};
+    }
+
+    // Text functions: the first argument is read as text, as Oracle does.
+    struct TextFunction {
+        const char* name;
+        int min;
+        int max;
+        Kind result;
+    };
+    static const TextFunction textFunctions[] = {
+        {"SUBSTR", 2, 3, Kind::Text}, {"TRIM", 1, 1, Kind::Text},    {"LTRIM", 1, 2, Kind::Text},
+        {"RTRIM", 1, 2, Kind::Text},  {"UPPER", 1, 1, Kind::Text},   {"LOWER", 1, 1, Kind::Text},
+        {"LENGTH", 1, 1, Kind::Number}, {"INSTR", 2, 4, Kind::Number}, {"LPAD", 2, 3, Kind::Text},
+        {"RPAD", 2, 3, Kind::Text},   {"REPLACE", 2, 3, Kind::Text},
+    };
+    for (const TextFunction& f : textFunctions) {
+        if (name != QLatin1String(f.name))
+            continue;
+        expect(f.min, f.max);
+        v[0] = coerce(v[0], Kind::Text);
+        return Value{callSql(QStringLiteral("ORA_") + name, v), f.result};
+    }
+    throw invalidIdentifier(e.name);
+}
+
+Value StatementTranslator::decode(const Expr& e, Scope& scope)
+{
+    const int n = static_cast<int>(e.args.size());
+    if (n < 3)
+        throw Error::oracle(938, QStringLiteral("não há argumentos suficientes para a função"));
+    Value subject = expr(*e.args[0], scope);
+    std::vector<Value> searches;
+    std::vector<Value> results;
+    bool literalSearches = true;
+    for (int i = 1; i + 1 < n; i += 2) {
+        searches.push_back(expr(*e.args[i], scope));
+        results.push_back(expr(*e.args[i + 1], scope));
+        literalSearches = literalSearches && isNonNullLiteral(*e.args[i]);
+    }
+    std::optional<Value> otherwise;
+    if (n % 2 == 0)
+        otherwise = expr(*e.args[n - 1], scope);
+
+    // Oracle compares in the type of the first search value that is not NULL.
+    std::vector<const Value*> searchPtrs;
+    for (const Value& s : searches)
+        searchPtrs.push_back(&s);
+    const Kind compareKind = firstKind(searchPtrs);
+    if (isConcrete(compareKind)) {
+        subject = coerce(subject, compareKind);
+        for (Value& s : searches)
+            s = coerce(s, compareKind);
+    }
+
+    std::vector<const Value*> resultPtrs;
+    for (const Value& r : results)
+        resultPtrs.push_back(&r);
+    resultPtrs.push_back(otherwise ? &*otherwise : nullptr);
+    const Kind kind = firstKind(resultPtrs);
+    auto result = [&](const Value& r) { return isNumberOrDate(kind) ? coerce(r, kind).sql : r.sql; };
+
+    // NULL matches NULL in DECODE; a simple CASE is enough when no search
+    // value can be NULL.
+    QString sql = literalSearches ? QStringLiteral("CASE %1").arg(subject.sql) : QStringLiteral("CASE");
+    for (std::size_t i = 0; i < searches.size(); ++i) {
+        if (literalSearches)
+            sql += QStringLiteral(" WHEN %1 THEN %2").arg(searches[i].sql, result(results[i]));
+        else
+            sql += QStringLiteral(" WHEN %1 IS %2 THEN %3").arg(subject.sql, searches[i].sql, result(results[i]));
+    }
+    if (otherwise)
+        sql += QStringLiteral(" ELSE ") + result(*otherwise);
+    return Value{sql + QStringLiteral(" END"), kind};
+}
+
+Value StatementTranslator::caseExpr(const Expr& e, Scope& scope)
+{
+    const std::size_t pairsEnd = e.args.size() - 1;
+    std::optional<Value> operand;
+    if (e.args.front())
+        operand = expr(*e.args.front(), scope);
+    std::vector<Value> whens;
+    std::vector<Value> thens;
+    for (std::size_t i = 1; i < pairsEnd; i += 2) {
+        whens.push_back(expr(*e.args[i], scope));
+        thens.push_back(expr(*e.args[i + 1], scope));
+    }
+    std::optional<Value> otherwise;
+    if (e.args.back())
+        otherwise = expr(*e.args.back(), scope);
+
+    if (operand) {
+        Kind k = operand->kind;
+        for (std::size_t i = 0; i < whens.size() && !isNumberOrDate(k); ++i) {
+            if (isNumberOrDate(whens[i].kind))
+                k = whens[i].kind;
+        }
+        if (isNumberOrDate(k)) {
+            *operand = coerce(*operand, k);
+            for (Value& w : whens)
+                w = coerce(w, k);
+        }
+    }
+    std::vector<const Value*> resultPtrs;
+    for (const Value& t : thens)
+        resultPtrs.push_back(&t);
+    resultPtrs.push_back(otherwise ? &*otherwise : nullptr);
+    const Kind kind = firstKind(resultPtrs);
+    auto result = [&](const Value& r) { return isNumberOrDate(kind) ? coerce(r, kind).sql : r.sql; };
+
+    QString sql = operand ? QStringLiteral("CASE ") + operand->sql : QStringLiteral("CASE");
+    for (std::size_t i = 0; i < whens.size(); ++i)
+        sql += QStringLiteral(" WHEN %1 THEN %2").arg(whens[i].sql, result(thens[i]));
+    if (otherwise)
+        sql += QStringLiteral(" ELSE ") + result(*otherwise);
+    return Value{sql + QStringLiteral(" END"), kind};
+}
+
+Value StatementTranslator::comparison(const Expr& e, Scope& scope)
+{
+    Value a = expr(*e.args[0], scope);
+    Value b = expr(*e.args[1], scope);
+    coercePair(*this, a, b);
+    return Value{QStringLiteral("(%1 %2 %3)").arg(a.sql, e.op, b.sql), Kind::Number};
+}
+
+Value StatementTranslator::arithmetic(const Expr& e, Scope& scope)
+{
+    Value a = expr(*e.args[0], scope);
+    Value b = expr(*e.args[1], scope);
+    const QString& op = e.op;
+    Kind kind = Kind::Number;
+    if (op == QLatin1String("-") && a.kind == Kind::Date && b.kind == Kind::Date) {
+        kind = Kind::Number;                   // days between two dates
+    } else if (op == QLatin1String("-") && isTextOrUnknown(a.kind) && b.kind == Kind::Date) {
+        a = coerce(a, Kind::Date);
+    } else if ((op == QLatin1String("+") || op == QLatin1String("-")) && a.kind == Kind::Date) {
+        b = coerce(b, Kind::Number);           // date plus or minus days
+        kind = Kind::Date;
+    } else if (op == QLatin1String("+") && b.kind == Kind::Date) {
+        a = coerce(a, Kind::Number);
+        kind = Kind::Date;
+    } else {
+        a = coerce(a, Kind::Number);
+        b = coerce(b, Kind::Number);
+    }
+    if (op == QLatin1String("/")) // Oracle divides exactly, never as integers
+        return Value{QStringLiteral("(CAST(%1 AS REAL) / %2)").arg(a.sql, b.sql), kind};
+    return Value{QStringLiteral("(%1 %2 %3)").arg(a.sql, op, b.sql), kind};
+}
+
+} // namespace db::sqlite::detail

@@ -1,0 +1,125 @@
+#pragma once
+
+// Internal to the Oracle-dialect translation; not part of the driver's API.
+
+#include "OracleAst.h"
+#include "OracleTranslator.h"
+
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+namespace db::sqlite::detail {
+
+// The Oracle type of an expression as far as the translation knows it. A
+// parameter's type is only known at run time (Unknown); a NULL literal takes
+// the type of whatever it meets.
+enum class Kind { Null, Unknown, Text, Number, Date, Blob };
+
+Kind kindOfDeclType(const QString& declType);
+Kind kindOfField(FieldKind k);
+FieldKind fieldKindOf(Kind k);
+bool isConcrete(Kind k);   // Text, Number, Date or Blob
+
+QString quoteIdentifier(const QString& name);
+QString quoteLiteral(const QString& text);
+// A registered function's name as written in a call: bare when it is a plain
+// identifier, quoted otherwise.
+QString functionName(const QString& name);
+
+// One emitted SQLite expression and its Oracle type.
+struct Value {
+    QString sql;
+    Kind kind = Kind::Unknown;
+};
+
+struct ResultColumn {
+    QString name;
+    Kind kind = Kind::Unknown;
+};
+
+// A row source of a query block (table, private table, DUAL or inline view).
+struct Source {
+    QString exposed;                   // name that qualifies its columns; empty for an unnamed view
+    QString sqlAlias;                  // alias written into the SQLite text
+    QString sqlText;                   // the FROM item without its alias
+    std::vector<ResultColumn> columns;
+    bool isTable = false;              // has a ROWID
+};
+
+struct Scope;
+
+// Bookkeeping of one WHERE conjunct of a query block while it is emitted:
+// which sources of the block it references and which carry the (+) marker.
+struct ConjunctUse {
+    std::vector<int> referenced;
+    std::vector<int> marked;
+    int orDepth = 0;
+    int inDepth = 0;
+};
+
+struct Scope {
+    std::vector<Source> sources;
+    const Scope* parent = nullptr;
+    ConjunctUse* conjunct = nullptr;   // set while a WHERE conjunct of this block is emitted
+};
+
+struct QueryResult {
+    QString sql;
+    std::vector<ResultColumn> columns;
+};
+
+// Translates one parsed statement. Holds the parameter numbering of the
+// statement and the counter of generated view names; nothing else.
+class StatementTranslator {
+public:
+    StatementTranslator(Catalog& catalog, const QString& sourceText, const std::vector<QString>& paramNames);
+
+    QueryResult query(const ast::Query& q, const Scope* parent);
+    QString insert(const ast::InsertStmt& s);
+    QString update(const ast::UpdateStmt& s);
+    QString remove(const ast::DeleteStmt& s);
+    QString call(const ast::CallStmt& s);
+
+    // Expressions (OracleExpressions.cpp).
+    Value expr(const ast::Expr& e, Scope& scope);
+    Value coerce(Value v, Kind target) const;
+
+private:
+    QString queryBlock(const ast::QueryBlock& b, const Scope* parent, std::vector<ResultColumn>& columns,
+                       const std::vector<ast::OrderItem>* orderBy);
+    Source tableSource(const ast::DottedName& table, const std::optional<ast::Name>& alias);
+    Source viewSource(const ast::FromItem& f, const Scope* parent);
+    QString fromClause(const Scope& scope, const std::vector<std::vector<QString>>& onConditions,
+                       const std::vector<std::vector<int>>& dependencies, const std::vector<bool>& optional);
+    void selectItems(const ast::QueryBlock& b, Scope& scope, QStringList& sql, std::vector<ResultColumn>& columns);
+    QString orderItem(const ast::OrderItem& o, const QString& exprSql) const;
+    QString orderList(const std::vector<ast::OrderItem>& items, Scope& scope,
+                      const std::vector<ResultColumn>* outputNames);
+    QString compoundOrderList(const std::vector<ast::OrderItem>& items, const std::vector<ResultColumn>& columns);
+    QString subquery(const ast::Query& q, const Scope& scope, Kind* firstKind, bool singleColumn);
+
+    Value column(const ast::Expr& e, Scope& scope);
+    Value call(const ast::Expr& e, Scope& scope);
+    Value builtin(const ast::Expr& e, Scope& scope);
+    Value routine(const ast::Expr& e, Scope& scope, const ast::DottedName& name);
+    Value decode(const ast::Expr& e, Scope& scope);
+    Value caseExpr(const ast::Expr& e, Scope& scope);
+    Value comparison(const ast::Expr& e, Scope& scope);
+    Value arithmetic(const ast::Expr& e, Scope& scope);
+    QString window(const ast::WindowSpec& w, Scope& scope);
+    std::vector<Value> args(const ast::Expr& e, Scope& scope);
+    QString param(const QString& name) const;
+
+    QString expressionName(const ast::Expr& e) const;
+
+    Catalog& catalog_;
+    const QString& source_;
+    QHash<QString, int> params_;
+    int viewCounter_ = 0;
+};
+
+QString dottedText(const ast::DottedName& n, const QString& separator);
+
+} // namespace db::sqlite::detail

@@ -1,0 +1,778 @@
+// The Oracle-dialect translation of the embedded driver, on a small database
+// of attached in-memory schemas: names and kinds of the result columns, the
+// rows that translated statements return, DML, blocks, SET ROLE and errors.
+//
+// Dates are days since 30/12/1899: 01/01/2024 is day 45292. The session
+// formats of the built-in functions are NLS_NUMERIC_CHARACTERS ',.' and
+// NLS_DATE_FORMAT 'DD/MM/YYYY'.
+
+#include "platform/db/Error.h"
+#include "platform/db/sqlite/OracleTranslator.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+using db::FieldKind;
+using db::sqlite::Translation;
+
+namespace {
+
+// ---- stand-ins of the database side's functions ----
+
+void standInUser(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    sqlite3_result_text(ctx, "TESTE", -1, SQLITE_STATIC);
+}
+
+// ORA_SET_ROLE(role, password): accepts one password only.
+void standInSetRole(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const std::string password = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    if (password != "Senha1")
+        sqlite3_result_error(ctx, "ORA-01979: senha ausente ou inválida para a atribuição", -1);
+    else
+        sqlite3_result_int(ctx, 1);
+}
+
+// VALOR_ABERTO(title, date): a fixed open value per title.
+void standInOpenValue(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    static const std::map<long long, double> open = {{1, 70}, {2, 0}, {3, 50}};
+    const auto it = open.find(sqlite3_value_int64(argv[0]));
+    sqlite3_result_double(ctx, it == open.end() ? 0 : it->second);
+}
+
+void standInNull(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    sqlite3_result_null(ctx);
+}
+
+void standInOne(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    sqlite3_result_int(ctx, 1);
+}
+
+// ---- the fixture database ----
+
+const char* const kSchema = R"(
+ATTACH ':memory:' AS VELTA;
+ATTACH ':memory:' AS VELTA_FIN;
+ATTACH ':memory:' AS VELTA_MAT;
+ATTACH ':memory:' AS VELTA_FIS;
+CREATE TABLE VELTA_FIN.TITULO_PAGAR (
+  SEQUENCIAL_TITULO_PAGAR NUMBER, CODIGO_EMPRESA NUMBER, NUMERO_TITULO VARCHAR2(20),
+  CODIGO_FORNECEDOR NUMBER, CODIGO_FAVORECIDO NUMBER, SEQUENCIAL_ESPECIE_TITULO NUMBER,
+  DATA_EMISSAO DATE, DATA_VENCIMENTO DATE, DATA_VENCIMENTO_ORIGINAL DATE, DATA_BAIXA DATE,
+  VALOR NUMBER, ABATIMENTO NUMBER, OBSERVACAO VARCHAR2(200), SITUACAO_APROVACAO CHAR(1),
+  ORIGEM VARCHAR2(2));
+CREATE TABLE VELTA_FIN.PAGAMENTO_TITULO (
+  SEQUENCIAL_TITULO_PAGAR NUMBER, DATA DATE, VALOR_LIQUIDO NUMBER, CODIGO_TIPO_BAIXA NUMBER);
+CREATE TABLE VELTA_FIN.PAGAMENTO_FATURA (
+  SEQUENCIAL_TITULO_PAGAR NUMBER, DATA DATE, VALOR_LIQUIDO NUMBER, CODIGO_TIPO_BAIXA NUMBER);
+CREATE TABLE VELTA_FIN.TIPO_BAIXA (CODIGO_TIPO_BAIXA NUMBER, TIPO CHAR(1));
+CREATE TABLE VELTA_FIN.ESPECIE_TITULO (SEQUENCIAL_ESPECIE_TITULO NUMBER, CODIGO_ESPECIE VARCHAR2(5));
+CREATE TABLE VELTA_MAT.FORNECEDOR (
+  CODIGO_FORNECEDOR NUMBER, RAZAO_SOCIAL VARCHAR2(60), CGC VARCHAR2(14), CGC_MATRIZ VARCHAR2(14),
+  CODIGO_CONTA_CONTABIL NUMBER, CONTA_CORRENTE_FORNECEDOR VARCHAR2(20), LOGO BLOB);
+CREATE TABLE VELTA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL NUMBER, DESCRICAO VARCHAR2(60));
+CREATE TEMP TABLE "VELTA$CLAUSULA_IN" (CHAVE NUMBER, NUMERO NUMBER, DATA DATE, CARACTER VARCHAR2(100));
+CREATE TEMP TABLE ORA_PRIVATE_TABLES (OWNER TEXT, TABLE_NAME TEXT, SQLITE_TABLE TEXT);
+CREATE TEMP TABLE ORA_ROUTINES (OWNER TEXT, PACKAGE_NAME TEXT, ROUTINE_NAME TEXT, SQLITE_NAME TEXT,
+  RETURN_KIND TEXT, MIN_ARGS INTEGER, MAX_ARGS INTEGER);
+INSERT INTO ORA_PRIVATE_TABLES VALUES ('VELTA', 'CLAUSULA_IN', 'VELTA$CLAUSULA_IN');
+INSERT INTO ORA_ROUTINES VALUES
+  ('VELTA_FIN', 'PKG_TITULO_PAGAR', 'VALOR_ABERTO', 'TEST_VALOR_ABERTO', 'NUMBER', 2, 2),
+  ('VELTA_FIN', 'PKG_CUSTO_TITULO_PAGAR', 'CONCATENA_OBSERVACAO', 'TEST_OBS', 'VARCHAR2', 2, 2),
+  ('VELTA', 'PKG_VELTA', 'GET_EMPRESA', 'TEST_GET_EMPRESA', 'NUMBER', 0, 0),
+  ('VELTA', 'PKG_VELTA', 'SET_EMPRESA', 'TEST_SET_EMPRESA', NULL, 1, 1),
+  ('VELTA', NULL, 'SET_NLS_PARAMETERS', 'TEST_SET_NLS', NULL, 0, 0),
+  ('VELTA', NULL, 'VISUALIZA_FORNECEDOR_FAVORECID', 'TEST_VISUALIZA', 'NUMBER', 0, 0);
+
+INSERT INTO VELTA_MAT.FORNECEDOR VALUES
+  (10, 'ACME Ltda', '111', NULL, 500, '1234', NULL),
+  (20, 'Beta SA', '222', '111', NULL, NULL, NULL);
+INSERT INTO VELTA_FIS.CONTA_CONTABIL VALUES (500, 'Fornecedores');
+INSERT INTO VELTA_FIN.ESPECIE_TITULO VALUES (1, 'DP');
+INSERT INTO VELTA_FIN.TIPO_BAIXA VALUES (1, 'N'), (2, 'N'), (3, 'V');
+-- title 2 names supplier 99, which has no row
+INSERT INTO VELTA_FIN.TITULO_PAGAR VALUES
+  (1, 1, 'T-1', 10, NULL, 1, 45292, 45322, 45322, NULL, 100, 0, 'obs um', 'A', 'NE'),
+  (2, 1, 'T-2', 99, NULL, 1, 45293, 45300, 45300, 45310, 50, 5, NULL, 'A', 'NE'),
+  (3, 2, 'T-3', 20, NULL, 1, 45295, 45330, 45330, NULL, 70, 0, NULL, 'A', 'CO');
+INSERT INTO VELTA_FIN.PAGAMENTO_TITULO VALUES (1, 45300, 30, 1), (2, 45310, 45, 1);
+INSERT INTO VELTA_FIN.PAGAMENTO_FATURA VALUES (3, 45315, 20, 2), (3, 45316, 7, 3);
+)";
+
+using BindValue = std::variant<std::monostate, double, std::string>;
+using Binds = std::map<std::string, BindValue>;   // keys upper case
+using Row = std::vector<std::string>;             // NULL, numbers as %.10g, texts as they are
+using Rows = std::vector<Row>;
+
+class OracleTranslator : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(sqlite3_open(":memory:", &db_), SQLITE_OK);
+        db::sqlite::registerOracleFunctions(db_);
+        define("ORA_USER", 0, standInUser);
+        define("ORA_SET_ROLE", 2, standInSetRole);
+        define("TEST_VALOR_ABERTO", 2, standInOpenValue);
+        define("TEST_OBS", 2, standInNull);
+        define("TEST_GET_EMPRESA", 0, standInOne);
+        define("TEST_SET_EMPRESA", 1, standInNull);
+        define("TEST_SET_NLS", 0, standInNull);
+        define("TEST_VISUALIZA", 0, standInOne);
+        char* error = nullptr;
+        ASSERT_EQ(sqlite3_exec(db_, kSchema, nullptr, nullptr, &error), SQLITE_OK) << error;
+        catalog_ = db::sqlite::makeSqliteCatalog(db_);
+    }
+    void TearDown() override
+    {
+        catalog_.reset();
+        sqlite3_close(db_);
+    }
+
+    void define(const char* name, int argc, void (*fn)(sqlite3_context*, int, sqlite3_value**))
+    {
+        ASSERT_EQ(sqlite3_create_function_v2(db_, name, argc, SQLITE_UTF8, nullptr, fn, nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+
+    Translation translate(const std::string& oracle)
+    {
+        return db::sqlite::translate(QString::fromStdString(oracle), *catalog_);
+    }
+
+    // Runs every statement of the translation; returns the rows of the last.
+    Rows run(const std::string& oracle, const Binds& binds = {})
+    {
+        const Translation t = translate(oracle);
+        Rows rows;
+        for (const auto& statement : t.statements)
+            rows = execute(statement, binds);
+        return rows;
+    }
+
+    Rows execute(const db::sqlite::TranslatedStatement& statement, const Binds& binds)
+    {
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray sql = statement.sql.toUtf8();
+        if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << "prepare: " << sqlite3_errmsg(db_) << "\n" << sql.constData();
+            return {};
+        }
+        for (std::size_t k = 0; k < statement.paramNames.size(); ++k) {
+            const auto it = binds.find(statement.paramNames[k].toStdString());
+            if (it == binds.end()) {
+                ADD_FAILURE() << "unbound parameter " << statement.paramNames[k].toStdString();
+                continue;
+            }
+            const int index = static_cast<int>(k) + 1;
+            if (const double* d = std::get_if<double>(&it->second))
+                sqlite3_bind_double(stmt, index, *d);
+            else if (const std::string* s = std::get_if<std::string>(&it->second))
+                sqlite3_bind_text(stmt, index, s->c_str(), -1, SQLITE_TRANSIENT);
+        }
+        Rows rows;
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            Row row;
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                row.push_back(cell(stmt, c));
+            rows.push_back(row);
+        }
+        if (rc != SQLITE_DONE)
+            ADD_FAILURE() << "step: " << sqlite3_errmsg(db_) << "\n" << sql.constData();
+        sqlite3_finalize(stmt);
+        return rows;
+    }
+
+    static std::string cell(sqlite3_stmt* stmt, int c)
+    {
+        switch (sqlite3_column_type(stmt, c)) {
+        case SQLITE_NULL:
+            return "NULL";
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: {
+            char buffer[64];
+            std::snprintf(buffer, sizeof buffer, "%.10g", sqlite3_column_double(stmt, c));
+            return buffer;
+        }
+        default:
+            return reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+        }
+    }
+
+    // The error a statement's translation raises ("" when none).
+    std::string translationError(const std::string& oracle)
+    {
+        try {
+            translate(oracle);
+        } catch (const db::Error& e) {
+            return e.message().toStdString();
+        }
+        return "";
+    }
+
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<db::sqlite::Catalog> catalog_;
+};
+
+struct Column {
+    std::string name;
+    FieldKind kind;
+};
+
+bool operator==(const Column& a, const Column& b)
+{
+    return a.name == b.name && a.kind == b.kind;
+}
+
+std::ostream& operator<<(std::ostream& os, const Column& c)
+{
+    static const char* const names[] = {"Unknown", "Text", "Float", "Integer", "DateTime", "Blob"};
+    return os << c.name << ":" << names[static_cast<int>(c.kind)];
+}
+
+std::vector<Column> columnsOf(const Translation& t)
+{
+    std::vector<Column> out;
+    for (const auto& c : t.statements.back().columns)
+        out.push_back(Column{c.name.toStdString(), c.kind});
+    return out;
+}
+
+constexpr FieldKind kText = FieldKind::Text;
+constexpr FieldKind kFloat = FieldKind::Float;
+constexpr FieldKind kDate = FieldKind::DateTime;
+
+// ---- result column names and kinds ----
+
+TEST_F(OracleTranslator, NamesAndKindsOfResultColumns)
+{
+    struct Case {
+        const char* why;
+        const char* sql;
+        std::vector<Column> columns;
+    };
+    const Case cases[] = {
+        {"declared types; unquoted alias upper case, quoted alias as written",
+         "select t.valor, t.data_emissao emissao, t.numero_titulo \"Num\" from velta_fin.titulo_pagar t",
+         {{"VALOR", kFloat}, {"EMISSAO", kDate}, {"Num", kText}}},
+        {"SYSDATE with a quoted alias", "SELECT SYSDATE \"Data\" FROM DUAL", {{"Data", kDate}}},
+        {"USER under the alias USER", "select user \"USER\" from dual", {{"USER", kText}}},
+        {"package function without parentheses",
+         "select VELTA.PKG_VELTA.Get_Empresa EMPRESA from dual", {{"EMPRESA", kFloat}}},
+        {"standalone function in parentheses",
+         "select /* PRG# 4778 */\n       (velta.visualiza_fornecedor_favorecid) visualiza\n  from dual",
+         {{"VISUALIZA", kFloat}}},
+        {"unaliased expression: its text upper case without blanks",
+         "select to_char(t.codigo_empresa, '09') from velta_fin.titulo_pagar t",
+         {{"TO_CHAR(T.CODIGO_EMPRESA,'09')", kText}}},
+        {"SELECT * expands the columns",
+         "select * from velta_fis.conta_contabil", {{"CODIGO_CONTA_CONTABIL", kFloat}, {"DESCRICAO", kText}}},
+        {"T.* beside an expression",
+         "select c.*, 1 um from velta_fis.conta_contabil c",
+         {{"CODIGO_CONTA_CONTABIL", kFloat}, {"DESCRICAO", kText}, {"UM", kFloat}}},
+        {"NVL, DECODE and date arithmetic",
+         "select nvl(t.data_baixa, :d) d1, decode(t.valor, null, 0, t.valor) d2,"
+         " t.data_vencimento - t.data_emissao prazo, t.data_emissao + 30 venc, :d - t.data_emissao dias"
+         " from velta_fin.titulo_pagar t",
+         {{"D1", kDate}, {"D2", kFloat}, {"PRAZO", kFloat}, {"VENC", kDate}, {"DIAS", kFloat}}},
+        {"UNION ALL: a NULL column takes the kind of a later branch",
+         "select null x, 1 y from dual union all select sysdate, null from dual", {{"X", kDate}, {"Y", kFloat}}},
+        {"scalar sub-query",
+         "select (select max(p.data) from velta_fin.pagamento_titulo p"
+         " where p.sequencial_titulo_pagar = t.sequencial_titulo_pagar) ultimo from velta_fin.titulo_pagar t",
+         {{"ULTIMO", kDate}}},
+        {"inline view column",
+         "select v.total, v.primeira from (select sum(valor) total, min(data_emissao) primeira"
+         " from velta_fin.titulo_pagar) v",
+         {{"TOTAL", kFloat}, {"PRIMEIRA", kDate}}},
+        {"CASE takes the first non-null result",
+         "select case when valor > 0 then null else data_emissao end c from velta_fin.titulo_pagar",
+         {{"C", kDate}}},
+        {"ROWID is text", "select rowid, razao_social from velta_mat.fornecedor",
+         {{"ROWID", kText}, {"RAZAO_SOCIAL", kText}}},
+        {"a parameter as a column: kind known only when bound", "select :data_inicial from dual",
+         {{":DATA_INICIAL", FieldKind::Unknown}}},
+        {"COUNT(*) is a number", "select count(*) from dual", {{"COUNT(*)", kFloat}}},
+        {"session-private table", "select numero, data, caracter from velta.clausula_in",
+         {{"NUMERO", kFloat}, {"DATA", kDate}, {"CARACTER", kText}}},
+        {"BLOB", "select logo from velta_mat.fornecedor", {{"LOGO", FieldKind::Blob}}},
+        {"concatenation, TRUNC of a date and of a number",
+         "select 'a' || 1 texto, trunc(sysdate) hoje, trunc(1.5) n from dual",
+         {{"TEXTO", kText}, {"HOJE", kDate}, {"N", kFloat}}},
+        {"lookup wrapper: quoted labels of an inline view",
+         "SELECT * FROM (\nselect Codigo_Banco \"Código\", razao_social \"Razão Social\" from velta_mat.fornecedor"
+         " f, (select 1 codigo_banco from dual))\n/* Clausula WHERE */\n/* Clausula ORDER BY */\n"
+         "ORDER BY \"Razão Social\"",
+         {{"Código", kFloat}, {"Razão Social", kText}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(columnsOf(translate(c.sql)), c.columns);
+    }
+}
+
+// ---- rows of translated statements ----
+
+TEST_F(OracleTranslator, OracleSemanticsWhenExecuted)
+{
+    struct Case {
+        const char* why;
+        const char* sql;
+        Binds binds;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {"DECODE matches NULL with NULL", "select decode(null, null, 'a', 'b') from dual", {}, {{"a"}}},
+        {"DECODE without a match and without default", "select decode(3, 1, 'um', 2, 'dois') from dual", {},
+         {{"NULL"}}},
+        {"DECODE on a column and a parameter",
+         "select decode(t.situacao_aprovacao, 'A', 'APROVADOS', 'NÃO APROVADOS') from velta_fin.titulo_pagar t"
+         " where t.sequencial_titulo_pagar = :s",
+         {{"S", 1.0}}, {{"APROVADOS"}}},
+        {"|| reads NULL as empty", "select 'x' || null from dual", {}, {{"x"}}},
+        {"'' is NULL", "select nvl('', 'vazio'), count(*) from dual where '' is null", {}, {{"vazio", "1"}}},
+        {"LIKE is case-sensitive",
+         "select count(*) from velta_mat.fornecedor where razao_social like 'acme%'", {}, {{"0"}}},
+        {"LIKE matches the written case",
+         "select razao_social from velta_mat.fornecedor where razao_social like 'ACME%'", {}, {{"ACME Ltda"}}},
+        {"LIKE with ESCAPE",
+         "select count(*) from dual where 'a_b' like 'a\\_b' escape '\\' and 'axb' not like 'a\\_b' escape '\\'",
+         {}, {{"1"}}},
+        {"number masks with a blank sign position",
+         "select to_char(7, '09'), to_char(10, '00000000') from dual", {}, {{" 07", " 00000010"}}},
+        {"TRUNC of a number and of a date",
+         "select trunc(10.567, 2), trunc(to_date('15/01/2024') + 0.75) from dual", {}, {{"10.56", "45306"}}},
+        {"date minus date in days", "select to_date('15/01/2024') - to_date('01/01/2024') from dual", {},
+         {{"14"}}},
+        {"division is exact", "select 5 / 2 from dual", {}, {{"2.5"}}},
+        {"text parameter compared with a DATE column",
+         "select numero_titulo from velta_fin.titulo_pagar where data_emissao = :d", {{"D", std::string("01/01/2024")}},
+         {{"T-1"}}},
+        {"text parameter compared with a NUMBER column",
+         "select numero_titulo from velta_fin.titulo_pagar where valor = :v", {{"V", std::string("50")}},
+         {{"T-2"}}},
+        {"text parameters in BETWEEN on dates",
+         "select count(*) from velta_fin.titulo_pagar where data_vencimento between :a and :b",
+         {{"A", std::string("01/01/2024")}, {"B", std::string("31/01/2024")}}, {{"2"}}},
+        {"text values in an IN list on a NUMBER column",
+         "select count(*) from velta_fin.titulo_pagar where sequencial_titulo_pagar in ('1', :x)",
+         {{"X", std::string("3")}}, {{"2"}}},
+        {"GREATEST is NULL when an argument is NULL", "select greatest(1, null), least(3, 2) from dual", {},
+         {{"NULL", "2"}}},
+        {"accented letters in UPPER and LOWER", "select upper('ação'), lower('ÉRICA') from dual", {},
+         {{"AÇÃO", "érica"}}},
+        {"SUBSTR of a trimmed concatenation",
+         "select substr(trim(t.observacao || ' / ' || null), 1, 255) from velta_fin.titulo_pagar t"
+         " order by t.sequencial_titulo_pagar",
+         {}, {{"obs um /"}, {"/"}, {"/"}}},
+        {"ascending order puts NULLs last",
+         "select data_baixa from velta_fin.titulo_pagar order by data_baixa", {}, {{"45310"}, {"NULL"}, {"NULL"}}},
+        {"descending order puts NULLs first",
+         "select cgc_matriz from velta_mat.fornecedor order by 1 desc", {}, {{"NULL"}, {"111"}}},
+        {"MINUS", "select codigo_fornecedor from velta_fin.titulo_pagar minus select codigo_fornecedor"
+                  " from velta_mat.fornecedor", {}, {{"99"}}},
+        {"UNION with ORDER BY a column name",
+         "select 2 n from dual union select 1 from dual union select 2 from dual order by n", {}, {{"1"}, {"2"}}},
+        {"GROUP BY and HAVING",
+         "select codigo_empresa, count(*) n from velta_fin.titulo_pagar group by codigo_empresa"
+         " having count(*) > 1",
+         {}, {{"1", "2"}}},
+        {"ROW_NUMBER with PARTITION BY",
+         "select numero_titulo, row_number() over (partition by codigo_empresa order by data_emissao desc) r"
+         " from velta_fin.titulo_pagar order by numero_titulo",
+         {}, {{"T-1", "2"}, {"T-2", "1"}, {"T-3", "1"}}},
+        {"correlated EXISTS",
+         "select t.numero_titulo from velta_fin.titulo_pagar t where not exists (select 1 from"
+         " velta_fin.pagamento_titulo p where p.sequencial_titulo_pagar = t.sequencial_titulo_pagar)",
+         {}, {{"T-3"}}},
+        {"package functions with and without arguments",
+         "select VELTA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(3, sysdate), velta.pkg_velta.get_empresa from dual", {},
+         {{"50", "1"}}},
+        {"simple CASE", "select case 2 when 1 then 'um' when 2 then 'dois' end from dual", {}, {{"dois"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.why) + "\n" + c.sql);
+        EXPECT_EQ(run(c.sql, c.binds), c.rows);
+    }
+}
+
+// ---- the outer-join marker ----
+
+TEST_F(OracleTranslator, OuterJoinMarkerKeepsRowsWithoutMatch)
+{
+    const Rows rows = run(
+        "select t.numero_titulo, f.razao_social from velta_fin.titulo_pagar t, velta_mat.fornecedor f"
+        " where t.codigo_fornecedor = f.codigo_fornecedor (+) order by t.numero_titulo");
+    EXPECT_EQ(rows, (Rows{{"T-1", "ACME Ltda"}, {"T-2", "NULL"}, {"T-3", "Beta SA"}}));
+}
+
+TEST_F(OracleTranslator, OuterJoinTableWrittenFirstAndFilteredInTheJoin)
+{
+    // The optional table comes first in FROM; its constant condition with (+)
+    // belongs to the join, so titles stay even where it does not hold.
+    const Rows rows = run(
+        "select t.numero_titulo, f.cgc from velta_mat.fornecedor f, velta_fin.titulo_pagar t"
+        " where f.codigo_fornecedor (+) = t.codigo_fornecedor and f.cgc_matriz (+) = '111'"
+        " order by t.numero_titulo");
+    EXPECT_EQ(rows, (Rows{{"T-1", "NULL"}, {"T-2", "NULL"}, {"T-3", "222"}}));
+}
+
+TEST_F(OracleTranslator, OuterJoinToAnInlineViewColumn)
+{
+    const Rows rows = run(
+        "select f.razao_social, v.n from velta_mat.fornecedor f,"
+        " (select codigo_fornecedor, count(*) n from velta_fin.pagamento_titulo p, velta_fin.titulo_pagar t"
+        "   where p.sequencial_titulo_pagar = t.sequencial_titulo_pagar group by codigo_fornecedor) v"
+        " where f.codigo_fornecedor = v.codigo_fornecedor (+) order by f.razao_social");
+    EXPECT_EQ(rows, (Rows{{"ACME Ltda", "1"}, {"Beta SA", "NULL"}}));
+}
+
+TEST_F(OracleTranslator, OuterJoinEmitsLeftJoinAfterItsInnerTables)
+{
+    const QString sql = translate(
+        "select 1 from velta_mat.fornecedor f, velta_fin.titulo_pagar t, velta_fin.especie_titulo e"
+        " where t.codigo_fornecedor = f.codigo_fornecedor(+) and t.sequencial_especie_titulo ="
+        " e.sequencial_especie_titulo").statements.front().sql;
+    EXPECT_TRUE(sql.contains(QStringLiteral("FROM \"VELTA_FIN\".\"TITULO_PAGAR\" AS \"T\", "
+                                            "\"VELTA_FIN\".\"ESPECIE_TITULO\" AS \"E\" LEFT JOIN "
+                                            "\"VELTA_MAT\".\"FORNECEDOR\" AS \"F\" ON")))
+        << sql.toStdString();
+}
+
+// ---- DML, blocks, SET ROLE ----
+
+TEST_F(OracleTranslator, InsertConvertsTextsByTargetColumn)
+{
+    const char* insertNumber = "INSERT INTO VELTA.CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( :CHAVE , :DADOS )";
+    const char* insertDate = "INSERT INTO VELTA.CLAUSULA_IN ( CHAVE , \nDATA )\nVALUES ( :CHAVE , :DADOS )";
+    const char* insertText = "INSERT INTO VELTA.CLAUSULA_IN ( CHAVE , \nCARACTER ) \nVALUES ( :CHAVE , :DADOS )";
+    run(insertNumber, {{"CHAVE", 1.0}, {"DADOS", std::string("12,5")}});
+    run(insertDate, {{"CHAVE", 1.0}, {"DADOS", std::string("15/01/2024")}});
+    run(insertText, {{"CHAVE", 5.0}, {"DADOS", std::string("NE")}});
+    EXPECT_EQ(run("select chave, numero, data, caracter from velta.clausula_in order by chave, numero"),
+              (Rows{{"1", "12.5", "NULL", "NULL"}, {"1", "NULL", "45306", "NULL"}, {"5", "NULL", "NULL", "NE"}}));
+}
+
+TEST_F(OracleTranslator, InsertSelectUpdateAndDeleteWithoutFrom)
+{
+    run("insert into velta.clausula_in (chave, numero) select 1, sequencial_titulo_pagar"
+        " from velta_fin.titulo_pagar");
+    run("update velta.clausula_in c set c.numero = :n where c.numero = 3", {{"N", std::string("30")}});
+    run("DELETE VELTA.CLAUSULA_IN WHERE CHAVE = :Chave AND NUMERO = 1", {{"CHAVE", 1.0}});
+    EXPECT_EQ(run("select numero from velta.clausula_in order by numero"), (Rows{{"2"}, {"30"}}));
+    const Translation t = translate("DELETE VELTA.CLAUSULA_IN WHERE CHAVE = :Chave");
+    EXPECT_EQ(t.statements.front().paramNames, std::vector<QString>{QStringLiteral("CHAVE")});
+    EXPECT_TRUE(t.statements.front().columns.empty());
+}
+
+TEST_F(OracleTranslator, AnonymousBlockBecomesOneStatementPerStep)
+{
+    const Translation t = translate("BEGIN VELTA.SET_NLS_PARAMETERS; VELTA.PKG_VELTA.SET_EMPRESA(:empresa); "
+                                    "DELETE VELTA.CLAUSULA_IN; END;");
+    ASSERT_EQ(t.statements.size(), 3u);
+    EXPECT_EQ(t.statements[0].sql, QStringLiteral("SELECT TEST_SET_NLS()"));
+    EXPECT_TRUE(t.statements[0].paramNames.empty());
+    EXPECT_EQ(t.statements[1].sql, QStringLiteral("SELECT TEST_SET_EMPRESA(?1)"));
+    EXPECT_EQ(t.statements[1].paramNames, std::vector<QString>{QStringLiteral("EMPRESA")});
+    EXPECT_EQ(t.statements[2].sql, QStringLiteral("DELETE FROM \"temp\".\"VELTA$CLAUSULA_IN\" AS \"CLAUSULA_IN\""));
+    EXPECT_TRUE(t.cacheable);
+    run("insert into velta.clausula_in (chave) values (1)");
+    run("BEGIN  VELTA.SET_NLS_PARAMETERS;  DELETE VELTA.CLAUSULA_IN;END;");
+    EXPECT_EQ(run("select count(*) from velta.clausula_in"), (Rows{{"0"}}));
+}
+
+TEST_F(OracleTranslator, SetRoleIsNeverCacheable)
+{
+    const Translation t = translate("SET ROLE VELTA_USER IDENTIFIED BY Senha1");
+    ASSERT_EQ(t.statements.size(), 1u);
+    EXPECT_FALSE(t.cacheable);
+    EXPECT_EQ(t.statements[0].sql, QStringLiteral("SELECT ORA_SET_ROLE('VELTA_USER', 'Senha1')"));
+    EXPECT_EQ(run("SET ROLE VELTA_USER IDENTIFIED BY Senha1"), (Rows{{"1"}}));
+}
+
+TEST_F(OracleTranslator, SetRoleErrorsNeverShowThePassword)
+{
+    for (const char* sql : {"SET ROLE VELTA_USER IDENTIFIED Segredo9", "SET ROLE IDENTIFIED BY Segredo9",
+                            "SET ROLE VELTA_USER IDENTIFIED BY Segredo9 Outro"}) {
+        SCOPED_TRACE(sql);
+        const std::string error = translationError(sql);
+        EXPECT_NE(error, "");
+        EXPECT_EQ(error.find("Segredo9"), std::string::npos) << error;
+    }
+}
+
+// ---- parameters and comments ----
+
+TEST_F(OracleTranslator, ParametersNumberedOncePerNameInOrderAndCommentsDropped)
+{
+    const Translation t = translate(
+        "select /*+ hint :nao */ :b x, :A y, :b z -- :tambem_nao\n from dual where :a = :1 /*FORNECEDOR(R) and"
+        " ::FORNECEDOR = 1 FORNECEDOR(R)*/");
+    const auto& s = t.statements.front();
+    EXPECT_EQ(s.paramNames, (std::vector<QString>{QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("1")}));
+    EXPECT_TRUE(s.sql.startsWith(QStringLiteral("SELECT ?1 AS \"X\", ?2 AS \"Y\", ?1 AS \"Z\""))) << s.sql.toStdString();
+    EXPECT_FALSE(s.sql.contains(QStringLiteral("FORNECEDOR")));
+}
+
+// ---- errors ----
+
+TEST_F(OracleTranslator, ErrorsCarryOracleCodes)
+{
+    struct Case {
+        const char* why;
+        const char* sql;
+        const char* expected;   // the start of the message
+    };
+    const Case cases[] = {
+        {"unknown table", "select 1 from velta_fin.nada", "ORA-00942: a tabela ou view não existe"},
+        {"unknown schema", "select 1 from ninguem.titulo_pagar", "ORA-00942: a tabela ou view não existe"},
+        {"unknown column", "select t.nada from velta_fin.titulo_pagar t",
+         "ORA-00904: \"T\".\"NADA\": identificador inválido"},
+        {"unknown unqualified column", "select nada from dual", "ORA-00904: \"NADA\": identificador inválido"},
+        {"ambiguous column", "select valor from velta_fin.titulo_pagar a, velta_fin.titulo_pagar b",
+         "ORA-00918"},
+        {"unknown package function", "select VELTA.PKG_X.F(1) from dual",
+         "ORA-00904: \"VELTA\".\"PKG_X\".\"F\": identificador inválido"},
+        {"unknown package function without parentheses", "select VELTA.PKG_X.F from dual",
+         "ORA-00904: \"VELTA\".\"PKG_X\".\"F\""},
+        {"unknown procedure in a block", "BEGIN VELTA.PKG_X.F(:a); END;",
+         "ORA-06550: PLS-00201: identificador 'VELTA.PKG_X.F' deve ser declarado"},
+        {"wrong argument count", "select velta.pkg_velta.get_empresa(1) from dual", "ORA-06553"},
+        {"unknown function", "select nada(1) from dual", "ORA-00904: \"NADA\": identificador inválido"},
+        {"(+) inside OR",
+         "select 1 from velta_fin.titulo_pagar t, velta_mat.fornecedor f"
+         " where t.codigo_fornecedor = f.codigo_fornecedor(+) or t.valor = 1",
+         "ORA-01719"},
+        {"(+) inside IN",
+         "select 1 from velta_fin.titulo_pagar t, velta_mat.fornecedor f where f.codigo_fornecedor(+) in (1, 2)",
+         "ORA-01719"},
+        {"(+) on both sides",
+         "select 1 from velta_fin.titulo_pagar t, velta_mat.fornecedor f"
+         " where t.codigo_fornecedor(+) = f.codigo_fornecedor(+)",
+         "ORA-01468"},
+        {"two tables outer-joined to each other",
+         "select 1 from velta_fin.titulo_pagar t, velta_mat.fornecedor f"
+         " where t.codigo_fornecedor(+) = f.codigo_fornecedor and f.codigo_fornecedor(+) = t.codigo_fornecedor",
+         "ORA-01416"},
+        {"(+) in the select list", "select t.valor(+) from velta_fin.titulo_pagar t", "ORA-30563"},
+        {"UNION branches of different widths", "select 1, 2 from dual union all select 1 from dual", "ORA-01789"},
+        {"missing FROM", "select 1 dual", "ORA-00923: palavra-chave FROM não localizada onde esperada"},
+        {"missing expression", "select 1 from dual where", "ORA-00936: expressão não encontrada"},
+        {"missing right parenthesis", "select (1 from dual", "ORA-00907: parêntese direito não encontrado"},
+        {"statement not ended", "select 1 from dual d x",
+         "ORA-00933: comando SQL não encerrado adequadamente (próximo a \"X\""},
+        {"unterminated literal", "select 'abc from dual", "ORA-01756"},
+        {"insert with too few values", "insert into velta.clausula_in (chave, numero) values (1)", "ORA-00947"},
+        {"not a statement", "commit", "ORA-00900"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.why) + "\n" + c.sql);
+        const std::string error = translationError(c.sql);
+        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << "got: " << error;
+    }
+}
+
+TEST_F(OracleTranslator, ErrorCodeIsKeptOnTheException)
+{
+    try {
+        translate("select 1 from velta_fin.nada");
+        FAIL() << "no error";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.oracleCode(), 942);
+    }
+}
+
+// ---- the shapes of the report statement ----
+
+// Four branches under UNION ALL (title payments, pending position, invoice
+// payments, abatements) inside two inline views, the ledger account joined
+// with (+) to the second view, GROUP BY, ROW_NUMBER marks with PARTITION BY,
+// a scalar sub-query and package functions; sections switched as the report
+// leaves them (FAVORECIDO2 and FORNECEDOR off).
+const char* const kReportStatement = R"(SELECT /* PRG# 4778 */
+       TMP.TIPO, TMP.APROVACAO, TMP.CODIGO_EMPRESA, TMP.ESPECIE, TMP.NUMERO_TITULO,
+       TMP.DATA_EMISSAO, TMP.DATA_VENCIMENTO, TMP.DATA_VENCIMENTO_ORIGINAL, TMP.CHAVE,
+       TMP.FAVORECIDO,
+       TMP.FAVORECIDOS || (SELECT DECODE(F.CONTA_CORRENTE_FORNECEDOR, NULL, '',
+                                         '  Conta Bancária: ' || F.CONTA_CORRENTE_FORNECEDOR)
+                             FROM VELTA_MAT.FORNECEDOR F
+                            WHERE F.CODIGO_FORNECEDOR = TMP.CODIGO_FORNECEDOR) FAVORECIDOS,
+       SUM(TMP.VALOR) VALORS, TMP.TIPO_BAIXA, TMP.DATA_LIQUIDACAO, SUM(TMP.VALOR) VALOR,
+       TMP.OBSERVACAO, TMP.CONTA_FORNECEDOR,
+       CASE WHEN ATRASO < 0 THEN NULL ELSE ATRASO END DIA_ATRASO,
+       SUM(TMP.VALOR_ABERTO) VALOR_ABERTO,
+       DECODE(ROW_NUMBER() OVER (PARTITION BY FAVORECIDO, APROVACAO, DATA_VENCIMENTO, DATA_EMISSAO, ESPECIE, NUMERO_TITULO, CHAVE
+                                 ORDER BY FAVORECIDO, APROVACAO, DATA_VENCIMENTO, DATA_EMISSAO, ESPECIE, NUMERO_TITULO, CHAVE, TIPO DESC),
+              1, TMP.VALOR_TITULO, NULL) VALOR_TITULO,
+       DECODE(ROW_NUMBER() OVER (PARTITION BY FAVORECIDO, APROVACAO, DATA_VENCIMENTO, DATA_EMISSAO, ESPECIE, NUMERO_TITULO, CHAVE
+                                 ORDER BY FAVORECIDO, APROVACAO, DATA_VENCIMENTO, DATA_EMISSAO, ESPECIE, NUMERO_TITULO, CHAVE, TIPO DESC),
+              1, 1, NULL) QTDE_TITULO,
+       :DATA_INICIAL, :DATA_FINAL
+  FROM (SELECT XX.*,
+               TO_CHAR(XX.CODIGO_CONTA_FORNECEDOR || ' - ' ||CON.DESCRICAO) CONTA_FORNECEDOR,
+               DECODE(XX.VALOR_ABERTO, 0, TRUNC(XX.DATA_LIQUIDACAO - XX.DATA_VENCIMENTO_ORIGINAL),
+                      TRUNC(:DATA_BASE - XX.DATA_VENCIMENTO_ORIGINAL)) ATRASO
+          FROM (SELECT REL.*,
+                       TRUNC(DECODE(REL.TIPO, 'P', VELTA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(REL.CHAVE, :DATA_BASE), 0), 2) VALOR_ABERTO,
+                       REL.VALORS VALOR_TITULO
+                  FROM (SELECT 'L' TIPO,
+                               DECODE(TIT.SITUACAO_APROVACAO,'A','APROVADOS','NÃO APROVADOS') APROVACAO,
+                               TIT.CODIGO_EMPRESA, ESP.CODIGO_ESPECIE ESPECIE, TIT.NUMERO_TITULO,
+                               TIT.DATA_EMISSAO, TIT.DATA_VENCIMENTO, TIT.DATA_VENCIMENTO_ORIGINAL,
+                               TIT.SEQUENCIAL_TITULO_PAGAR CHAVE,
+                               FON.RAZAO_SOCIAL || ' - ' || '(' || TO_CHAR(FON.CODIGO_FORNECEDOR, '00000000') || ' )' FAVORECIDO,
+                               '(' || TO_CHAR(FON.CODIGO_FORNECEDOR, '00000000') || ' )' || ' - ' || FON.RAZAO_SOCIAL FAVORECIDOS,
+                               TIT.VALOR VALORS, PAG.CODIGO_TIPO_BAIXA TIPO_BAIXA, PAG.DATA DATA_LIQUIDACAO,
+                               TRUNC(PAG.VALOR_LIQUIDO, 2) VALOR,
+                               SUBSTR(TRIM(TIT.OBSERVACAO||' / '||VELTA_FIN.PKG_CUSTO_TITULO_PAGAR.CONCATENA_OBSERVACAO(TIT.SEQUENCIAL_TITULO_PAGAR,0)),1,255) OBSERVACAO,
+                               FON.CODIGO_CONTA_CONTABIL CODIGO_CONTA_FORNECEDOR, FON.CODIGO_FORNECEDOR
+                          FROM VELTA_FIN.TITULO_PAGAR TIT, VELTA_MAT.FORNECEDOR FON,
+                               VELTA_FIN.ESPECIE_TITULO ESP, VELTA_FIN.PAGAMENTO_TITULO PAG
+                         WHERE TIT.SEQUENCIAL_ESPECIE_TITULO = ESP.SEQUENCIAL_ESPECIE_TITULO
+                           AND TIT.SEQUENCIAL_TITULO_PAGAR = PAG.SEQUENCIAL_TITULO_PAGAR
+                           /*FAVORECIDO1(I)*/ AND TIT.CODIGO_FORNECEDOR = FON.CODIGO_FORNECEDOR (+) /*FAVORECIDO1(F)*/
+                           /*FAVORECIDO2(R) AND NVL(TIT.CODIGO_FAVORECIDO,TIT.CODIGO_FORNECEDOR) = FON.CODIGO_FORNECEDOR (+) FAVORECIDO2(R)*/
+                           /*FORNECEDOR(R) AND NVL(FON.CGC,'X') = DECODE(::FORNECEDOR, NULL, NVL(FON.CGC,'X'), ::FORNECEDOR) FORNECEDOR(R)*/
+                           AND ((:TODAS_EMPRESAS = 0 AND TIT.CODIGO_EMPRESA IN (SELECT NUMERO FROM VELTA.CLAUSULA_IN WHERE CHAVE = 1)) OR :TODAS_EMPRESAS = 1)
+                           AND TIT.SITUACAO_APROVACAO = 'A' AND :LIQUIDADOS = 'S'
+                           /*VENCIMENTO(I)*/ AND TIT.DATA_VENCIMENTO BETWEEN :DATA_INICIAL AND :DATA_FINAL
+                           AND PAG.DATA <= :DATA_BASE AND TIT.DATA_EMISSAO <= :DATA_BASE /*VENCIMENTO(F)*/
+                        /* NAO EXCLUA OS HINTS */
+                        UNION ALL
+                        SELECT 'P', DECODE(TIT.SITUACAO_APROVACAO,'A','APROVADOS','NÃO APROVADOS'),
+                               TIT.CODIGO_EMPRESA, ESP.CODIGO_ESPECIE, TIT.NUMERO_TITULO,
+                               TIT.DATA_EMISSAO, TIT.DATA_VENCIMENTO, TIT.DATA_VENCIMENTO_ORIGINAL,
+                               TIT.SEQUENCIAL_TITULO_PAGAR,
+                               FON.RAZAO_SOCIAL || ' - ' || '(' || TO_CHAR(FON.CODIGO_FORNECEDOR, '00000000') || ' )',
+                               '(' || TO_CHAR(FON.CODIGO_FORNECEDOR, '00000000') || ' )' || ' - ' || FON.RAZAO_SOCIAL,
+                               TIT.VALOR, NULL, NULL, TIT.VALOR,
+                               SUBSTR(TRIM(TIT.OBSERVACAO||' / '||VELTA_FIN.PKG_CUSTO_TITULO_PAGAR.CONCATENA_OBSERVACAO(TIT.SEQUENCIAL_TITULO_PAGAR,0)),1,255),
+                               FON.CODIGO_CONTA_CONTABIL, FON.CODIGO_FORNECEDOR
+                          FROM VELTA_FIN.TITULO_PAGAR TIT, VELTA_MAT.FORNECEDOR FON, VELTA_FIN.ESPECIE_TITULO ESP
+                         WHERE TIT.SEQUENCIAL_ESPECIE_TITULO = ESP.SEQUENCIAL_ESPECIE_TITULO
+                           /*FAVORECIDO1(I)*/ AND TIT.CODIGO_FORNECEDOR = FON.CODIGO_FORNECEDOR (+) /*FAVORECIDO1(F)*/
+                           AND ((VELTA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(TIT.SEQUENCIAL_TITULO_PAGAR, :DATA_BASE) = 0
+                                 AND (TIT.DATA_BAIXA > :DATA_BASE OR TIT.DATA_BAIXA IS NULL))
+                                OR VELTA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(TIT.SEQUENCIAL_TITULO_PAGAR, :DATA_BASE) > 0)
+                           AND :PENDENTES = 'S'
+                           /*APROVADOS(I)*/ AND :APROVACAO = 'A' AND TIT.SITUACAO_APROVACAO = 'A' /*APROVADOS(F)*/
+                           /*VENCIMENTO(I)*/ AND TIT.DATA_VENCIMENTO BETWEEN :DATA_INICIAL AND :DATA_FINAL
+                           AND TIT.DATA_EMISSAO <= :DATA_BASE /*VENCIMENTO(F)*/
+                        UNION ALL
+                        SELECT 'L', DECODE(TIT.SITUACAO_APROVACAO,'A','APROVADOS','NÃO APROVADOS'),
+                               TIT.CODIGO_EMPRESA, ESP.CODIGO_ESPECIE, TIT.NUMERO_TITULO,
+                               TIT.DATA_EMISSAO, TIT.DATA_VENCIMENTO, TIT.DATA_VENCIMENTO_ORIGINAL,
+                               TIT.SEQUENCIAL_TITULO_PAGAR,
+                               FON.RAZAO_SOCIAL || ' - ' || '(' || TO_CHAR(FON.CODIGO_FORNECEDOR, '00000000') || ' )',
+                               '(' || TO_CHAR(FON.CODIGO_FORNECEDOR, '00000000') || ' )' || ' - ' || FON.RAZAO_SOCIAL,
+                               TIT.VALOR, PAG.CODIGO_TIPO_BAIXA, PAG.DATA, TRUNC(PAG.VALOR_LIQUIDO, 2),
+                               SUBSTR(TRIM(TIT.OBSERVACAO||' / '||VELTA_FIN.PKG_CUSTO_TITULO_PAGAR.CONCATENA_OBSERVACAO(TIT.SEQUENCIAL_TITULO_PAGAR,0)),1,255),
+                               FON.CODIGO_CONTA_CONTABIL, FON.CODIGO_FORNECEDOR
+                          FROM VELTA_FIN.TITULO_PAGAR TIT, VELTA_MAT.FORNECEDOR FON, VELTA_FIN.ESPECIE_TITULO ESP,
+                               VELTA_FIN.PAGAMENTO_FATURA PAG, VELTA_FIN.TIPO_BAIXA TB
+                         WHERE TIT.SEQUENCIAL_ESPECIE_TITULO = ESP.SEQUENCIAL_ESPECIE_TITULO
+                           AND TIT.SEQUENCIAL_TITULO_PAGAR = PAG.SEQUENCIAL_TITULO_PAGAR
+                           AND PAG.CODIGO_TIPO_BAIXA = TB.CODIGO_TIPO_BAIXA
+                           /*FAVORECIDO1(I)*/ AND TIT.CODIGO_FORNECEDOR = FON.CODIGO_FORNECEDOR (+) /*FAVORECIDO1(F)*/
+                           AND TIT.SITUACAO_APROVACAO = 'A' AND TB.TIPO <> 'V' AND :LIQUIDADOS = 'S'
+                           /*VENCIMENTO(I)*/ AND TIT.DATA_VENCIMENTO BETWEEN :DATA_INICIAL AND :DATA_FINAL
+                           AND PAG.DATA <= :DATA_BASE AND TIT.DATA_EMISSAO <= :DATA_BASE /*VENCIMENTO(F)*/
+                        UNION ALL
+                        SELECT 'L', DECODE(TIT.SITUACAO_APROVACAO,'A','APROVADOS','NÃO APROVADOS'),
+                               TIT.CODIGO_EMPRESA, ESP.CODIGO_ESPECIE, TIT.NUMERO_TITULO,
+                               TIT.DATA_EMISSAO, TIT.DATA_VENCIMENTO, TIT.DATA_VENCIMENTO_ORIGINAL,
+                               TIT.SEQUENCIAL_TITULO_PAGAR,
+                               FON.RAZAO_SOCIAL || ' - ' || '(' || TO_CHAR(FON.CODIGO_FORNECEDOR, '00000000') || ' )',
+                               '(' || TO_CHAR(FON.CODIGO_FORNECEDOR, '00000000') || ' )' || ' - ' || FON.RAZAO_SOCIAL,
+                               TIT.ABATIMENTO, 0, TIT.DATA_EMISSAO, TRUNC(TIT.ABATIMENTO, 2),
+                               SUBSTR(TRIM(TIT.OBSERVACAO||' / '||VELTA_FIN.PKG_CUSTO_TITULO_PAGAR.CONCATENA_OBSERVACAO(TIT.SEQUENCIAL_TITULO_PAGAR,0)),1,255),
+                               FON.CODIGO_CONTA_CONTABIL, FON.CODIGO_FORNECEDOR
+                          FROM VELTA_FIN.TITULO_PAGAR TIT, VELTA_MAT.FORNECEDOR FON, VELTA_FIN.ESPECIE_TITULO ESP
+                         WHERE TIT.SEQUENCIAL_ESPECIE_TITULO = ESP.SEQUENCIAL_ESPECIE_TITULO
+                           /*FAVORECIDO1(I)*/ AND TIT.CODIGO_FORNECEDOR = FON.CODIGO_FORNECEDOR (+) /*FAVORECIDO1(F)*/
+                           AND TIT.SITUACAO_APROVACAO = 'A' AND TIT.ABATIMENTO > 0 AND :LIQUIDADOS = 'S'
+                           /*VENCIMENTO(I)*/ AND TIT.DATA_EMISSAO BETWEEN :DATA_INICIAL AND :DATA_FINAL
+                           AND TIT.DATA_EMISSAO <= :DATA_BASE /*VENCIMENTO(F)*/
+                       ) REL
+                /*FILTROPAGFOR*/
+                 ORDER BY REL.CHAVE, REL.TIPO DESC) XX,
+               VELTA_FIS.CONTA_CONTABIL CON
+         WHERE XX.CODIGO_CONTA_FORNECEDOR = CON.CODIGO_CONTA_CONTABIL (+)) TMP
+ GROUP BY NUMERO_TITULO, TIPO, APROVACAO, CODIGO_EMPRESA, ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO,
+          DATA_VENCIMENTO_ORIGINAL, CHAVE, FAVORECIDO, FAVORECIDOS, VALORS,
+          TIPO_BAIXA, DATA_LIQUIDACAO, ATRASO, VALOR_TITULO, OBSERVACAO, CODIGO_CONTA_FORNECEDOR,
+          CONTA_FORNECEDOR, CODIGO_FORNECEDOR
+ ORDER BY FAVORECIDO, APROVACAO, DATA_VENCIMENTO, DATA_EMISSAO, ESPECIE, NUMERO_TITULO, CHAVE, TIPO DESC, DATA_LIQUIDACAO)";
+
+std::string reportStatement()
+{
+    return kReportStatement;
+}
+
+const Binds kReportBinds = {
+    {"DATA_INICIAL", 45292.0}, {"DATA_FINAL", 45350.0}, {"DATA_BASE", 45320.0}, {"TODAS_EMPRESAS", 1.0},
+    {"LIQUIDADOS", std::string("S")}, {"PENDENTES", std::string("S")}, {"APROVACAO", std::string("A")},
+};
+
+TEST_F(OracleTranslator, ReportStatementKinds)
+{
+    const std::vector<Column> expected = {
+        {"TIPO", kText}, {"APROVACAO", kText}, {"CODIGO_EMPRESA", kFloat}, {"ESPECIE", kText},
+        {"NUMERO_TITULO", kText}, {"DATA_EMISSAO", kDate}, {"DATA_VENCIMENTO", kDate},
+        {"DATA_VENCIMENTO_ORIGINAL", kDate}, {"CHAVE", kFloat}, {"FAVORECIDO", kText}, {"FAVORECIDOS", kText},
+        {"VALORS", kFloat}, {"TIPO_BAIXA", kFloat}, {"DATA_LIQUIDACAO", kDate}, {"VALOR", kFloat},
+        {"OBSERVACAO", kText}, {"CONTA_FORNECEDOR", kText}, {"DIA_ATRASO", kFloat}, {"VALOR_ABERTO", kFloat},
+        {"VALOR_TITULO", kFloat}, {"QTDE_TITULO", kFloat}, {":DATA_INICIAL", FieldKind::Unknown},
+        {":DATA_FINAL", FieldKind::Unknown},
+    };
+    EXPECT_EQ(columnsOf(translate(reportStatement())), expected);
+}
+
+TEST_F(OracleTranslator, ReportStatementRows)
+{
+    // Columns: TIPO, NUMERO_TITULO, FAVORECIDO, FAVORECIDOS, DATA_LIQUIDACAO,
+    // VALOR, OBSERVACAO, CONTA_FORNECEDOR, DIA_ATRASO, VALOR_ABERTO.
+    const Rows all = run(reportStatement(), kReportBinds);
+    Rows picked;
+    std::vector<std::string> firstRowMarks;   // VALOR_TITULO / QTDE_TITULO per row
+    for (const Row& r : all) {
+        picked.push_back({r[0], r[4], r[9], r[10], r[13], r[14], r[15], r[16], r[17], r[18]});
+        firstRowMarks.push_back(r[19] + "/" + r[20]);
+    }
+    const Rows expected = {
+        // title 2 has no supplier row: kept by the outer join, party columns empty
+        {"L", "T-2", " - ( )", "( ) - ", "45293", "5", "/", " - ", "NULL", "0"},
+        {"L", "T-2", " - ( )", "( ) - ", "45310", "45", "/", " - ", "10", "0"},
+        {"P", "T-1", "ACME Ltda - ( 00000010 )", "( 00000010 ) - ACME Ltda  Conta Bancária: 1234", "NULL", "100",
+         "obs um /", "500 - Fornecedores", "NULL", "70"},
+        {"L", "T-1", "ACME Ltda - ( 00000010 )", "( 00000010 ) - ACME Ltda  Conta Bancária: 1234", "45300", "30",
+         "obs um /", "500 - Fornecedores", "NULL", "0"},
+        {"P", "T-3", "Beta SA - ( 00000020 )", "( 00000020 ) - Beta SA", "NULL", "70", "/", " - ", "NULL", "50"},
+        {"L", "T-3", "Beta SA - ( 00000020 )", "( 00000020 ) - Beta SA", "45315", "20", "/", " - ", "NULL", "0"},
+    };
+    EXPECT_EQ(picked, expected);
+    // Exactly one row per title carries the marks; a pending row when there is one.
+    ASSERT_EQ(firstRowMarks.size(), 6u);
+    EXPECT_EQ(firstRowMarks[2], "100/1");
+    EXPECT_EQ(firstRowMarks[3], "NULL/NULL");
+    EXPECT_EQ(firstRowMarks[4], "70/1");
+    EXPECT_EQ(firstRowMarks[5], "NULL/NULL");
+    // Title 2 has two liquidations: the database's order picks the one marked,
+    // with its own VALORS (the title value, or the abatement for an abatement).
+    const std::set<std::string> marks = {firstRowMarks[0], firstRowMarks[1]};
+    EXPECT_TRUE(marks == (std::set<std::string>{"50/1", "NULL/NULL"}) || marks == (std::set<std::string>{"5/1", "NULL/NULL"}))
+        << firstRowMarks[0] << " " << firstRowMarks[1];
+}
+
+} // namespace
