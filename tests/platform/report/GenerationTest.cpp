@@ -1,0 +1,271 @@
+#include "ReportTesting.h"
+
+#include "platform/report/Components.h"
+#include "platform/report/MemoryPipeline.h"
+#include "platform/report/Report.h"
+#include "platform/ui/FormatSettings.h"
+
+#include <gtest/gtest.h>
+
+using namespace report;
+using report::testing::allTexts;
+using report::testing::findText;
+using report::testing::pageTexts;
+
+namespace {
+
+// Region / city groups over amounts; NULL amounts on purpose.
+class GenerationTest : public ::testing::Test {
+protected:
+    GenerationTest() : table({"REGION", "CITY", "AMOUNT", "NOTE"}), pipeline(table)
+    {
+        auto row = [&](const char* region, const char* city, QVariant amount) {
+            table.addRow({QString::fromLatin1(region), QString::fromLatin1(city), amount, QVariant()});
+        };
+        row("North", "A", 10.10);
+        row("North", "A", QVariant());
+        row("North", "B", 0.20);
+        row("South", "B", 1.05);   // same city, new region: the city group reopens
+        row("South", "C", 2.00);
+        report.pipeline = &pipeline;
+        report.page.paper = QSizeF(210, 297);
+        report.page.margins = QMarginsF(10, 10, 10, 10);
+    }
+
+    Group& addRegionAndCity()
+    {
+        Group& region = report.addGroup(QStringLiteral("REGION"));
+        region.header.height = 5;
+        region.header.add<DBText>(QRectF(0, 0, 40, 5), QStringLiteral("REGION"));
+        region.footer.height = 5;
+        auto& regionSum = region.footer.add<DBCalc>(QRectF(100, 0, 30, 5), QStringLiteral("AMOUNT"));
+        regionSum.mask = QStringLiteral(",0.00");
+        regionSum.resetGroup = &region;
+        regionSum.name = QStringLiteral("regionSum");
+
+        Group& city = report.addGroup(QStringLiteral("CITY"));
+        city.header.height = 5;
+        city.header.add<DBText>(QRectF(5, 0, 40, 5), QStringLiteral("CITY"));
+        city.footer.height = 5;
+        auto& citySum = city.footer.add<DBCalc>(QRectF(100, 0, 30, 5), QStringLiteral("AMOUNT"));
+        citySum.mask = QStringLiteral(",0.00");
+        citySum.resetGroup = &city;
+        auto& cityCount = city.footer.add<DBCalc>(QRectF(140, 0, 30, 5), QStringLiteral("AMOUNT"), DBCalc::Kind::Count);
+        cityCount.mask = QStringLiteral("0 \"itens\"");
+        cityCount.resetGroup = &city;
+
+        report.detail().height = 5;
+        auto& amount = report.detail().add<DBText>(QRectF(100, 0, 30, 5), QStringLiteral("AMOUNT"));
+        amount.mask = QStringLiteral(",0.00");
+
+        report.summary().height = 5;
+        auto& total = report.summary().add<DBCalc>(QRectF(100, 0, 30, 5), QStringLiteral("AMOUNT"));
+        total.mask = QStringLiteral(",0.00");
+        return city;
+    }
+
+    MemoryTable table;
+    MemoryPipeline pipeline;
+    Report report;
+};
+
+} // namespace
+
+TEST_F(GenerationTest, GroupsBreakAndSumsRestartPerGroupSkippingNulls)
+{
+    addRegionAndCity();
+    const auto document = report.generate();
+    ASSERT_EQ(document->pageCount(), 1);
+    // Hand-worked: North/A = 10,10 (+ null), North/B = 0,20, North = 10,30;
+    // South/B = 1,05 (the city group reopens under the new region), South/C = 2,00.
+    const QStringList expected = {
+        "North", "A", "10,10", "10,10", "1 itens",
+        "B", "0,20", "0,20", "1 itens", "10,30",
+        "South", "B", "1,05", "1,05", "1 itens",
+        "C", "2,00", "2,00", "1 itens", "3,05",
+        "13,35"};
+    EXPECT_EQ(allTexts(*document), expected);
+}
+
+TEST_F(GenerationTest, EventsRunOncePerRowOnTheRowBeingPrinted)
+{
+    Group& city = addRegionAndCity();
+    QStringList detailRows, footerRows, afterRows;
+    report.detail().beforePrint = [&](Band&) {
+        detailRows << pipeline.value("CITY").toString() + pipeline.value("AMOUNT").toString();
+    };
+    report.detail().afterPrint = [&](Band&) { afterRows << pipeline.value("CITY").toString(); };
+    city.footer.beforePrint = [&](Band&) {
+        footerRows << pipeline.value("REGION").toString() + "/" + pipeline.value("CITY").toString();
+    };
+    int reportStarts = 0;
+    report.beforePrint = [&](Report&) { ++reportStarts; };
+
+    report.generate();
+
+    EXPECT_EQ(reportStarts, 1);
+    EXPECT_EQ(detailRows, QStringList({"A10.1", "A", "B0.2", "B1.05", "C2"}));
+    EXPECT_EQ(afterRows, QStringList({"A", "A", "B", "B", "C"}));
+    // Footers print standing on the last row of their group.
+    EXPECT_EQ(footerRows, QStringList({"North/A", "North/B", "South/B", "South/C"}));
+}
+
+TEST_F(GenerationTest, BeforePrintHidesABandForThatPrintingOnly)
+{
+    Group& city = addRegionAndCity();
+    city.header.beforePrint = [&](Band& band) { band.visible = pipeline.value("CITY").toString() != "B"; };
+    int hiddenAfterPrints = 0;
+    city.header.afterPrint = [&](Band&) { ++hiddenAfterPrints; };
+    const auto document = report.generate();
+    const QStringList texts = allTexts(*document);
+    EXPECT_EQ(texts.count("A"), 1);
+    EXPECT_EQ(texts.count("C"), 1);
+    EXPECT_EQ(texts.count("B"), 0);
+    EXPECT_EQ(hiddenAfterPrints, 2) << "after-print runs only for bands printed";
+}
+
+TEST_F(GenerationTest, SumsStayExactToTheCentOverManyRows)
+{
+    MemoryTable many({"V"});
+    double naive = 0;
+    for (int i = 0; i < 100000; ++i) {
+        const double v = (i % 3 == 0) ? 0.10 : (i % 3 == 1) ? 0.20 : 0.07;
+        many.addRow({v});
+        naive += v;
+    }
+    MemoryPipeline source(many);
+    Report r;
+    r.pipeline = &source;
+    r.summary().height = 5;
+    auto& sum = r.summary().add<DBCalc>(QRectF(0, 0, 50, 5), QStringLiteral("V"));
+    sum.mask = QStringLiteral("0.000000000");
+    // 33334 x 0,10 + 33333 x 0,20 + 33333 x 0,07 = 3333,40 + 6666,60 + 2333,31
+    const auto document = r.generate();
+    EXPECT_EQ(pageTexts(*document, document->pageCount() - 1).last(), QStringLiteral("12333,310000000"));
+    EXPECT_NE(QString::number(naive, 'f', 9), QStringLiteral("12333.310000000"))
+        << "binary floating point drifts here, which the sum must not";
+}
+
+TEST_F(GenerationTest, PagesBreakAndPageNofMIsResolvedWhenDrawn)
+{
+    MemoryTable rows({"N"});
+    for (int i = 1; i <= 100; ++i)
+        rows.addRow({qlonglong(i)});
+    MemoryPipeline source(rows);
+    Report r;
+    r.pipeline = &source;
+    r.page.paper = QSizeF(100, 100);
+    r.page.margins = QMarginsF(5, 5, 5, 5);
+    r.pageHeader().height = 10;                      // body: 5+10 .. 100-5-10 = 70 mm
+    r.pageFooter().height = 10;
+    r.pageFooter().add<SystemVariable>(QRectF(0, 0, 60, 5), SystemVariable::Kind::PageNofM);
+    r.detail().height = 7;                           // 10 rows a page
+    r.detail().add<DBText>(QRectF(0, 0, 20, 5), QStringLiteral("N"));
+
+    const auto document = r.generate();
+    ASSERT_EQ(document->pageCount(), 10);
+    EXPECT_EQ(pageTexts(*document, 0).first(), "1");
+    EXPECT_EQ(pageTexts(*document, 0).last(), QStringLiteral("Página 1 de 10"));
+    EXPECT_EQ(pageTexts(*document, 9).at(9), "100");
+    EXPECT_EQ(pageTexts(*document, 9).last(), QStringLiteral("Página 10 de 10"));
+}
+
+TEST_F(GenerationTest, KeepTogetherMovesAGroupThatDoesNotFitToTheNextPage)
+{
+    MemoryTable rows({"G", "N"});
+    for (int i = 0; i < 6; ++i)
+        rows.addRow({QStringLiteral("first"), qlonglong(i)});
+    for (int i = 0; i < 4; ++i)
+        rows.addRow({QStringLiteral("second"), qlonglong(i)});
+    MemoryPipeline source(rows);
+    Report r;
+    r.pipeline = &source;
+    r.page.paper = QSizeF(100, 100);
+    r.page.margins = QMarginsF(0, 0, 0, 0);
+    Group& g = r.addGroup(QStringLiteral("G"));
+    g.header.height = 10;
+    g.header.add<DBText>(QRectF(0, 0, 40, 5), QStringLiteral("G"));
+    r.detail().height = 10;
+    r.detail().add<DBText>(QRectF(0, 0, 40, 5), QStringLiteral("N"));
+    // first group: 70 mm; second: 50 mm, only 30 mm left on page 1.
+    for (bool keep : {false, true}) {
+        g.keepTogether = keep;
+        const auto document = r.generate();
+        int page = -1;
+        ASSERT_NE(findText(*document, QStringLiteral("second"), &page), nullptr);
+        EXPECT_EQ(page, keep ? 1 : 0) << "keepTogether " << keep;
+        EXPECT_EQ(document->pageCount(), 2);
+    }
+}
+
+TEST_F(GenerationTest, AStretchingMemoGrowsItsBand)
+{
+    MemoryTable rows({"NOTE"});
+    rows.addRow({QStringLiteral("palavra ").repeated(40).trimmed()});
+    rows.addRow({QStringLiteral("curta")});
+    MemoryPipeline source(rows);
+    Report r;
+    r.pipeline = &source;
+    r.detail().height = 4;
+    r.detail().stretch = true;
+    auto& memo = r.detail().add<Memo>(QRectF(10, 0, 40, 4));
+    memo.field = QStringLiteral("NOTE");
+    memo.font.pointSize = 6;
+    const auto document = r.generate();
+    const DrawItem* shortOne = findText(*document, QStringLiteral("curta"));
+    ASSERT_NE(shortOne, nullptr);
+    double lastLongLine = 0;
+    int longLines = 0;
+    for (const DrawItem& item : document->pages[0].items)
+        if (item.text.startsWith(QStringLiteral("palavra"))) {
+            ++longLines;
+            lastLongLine = std::max(lastLongLine, item.rect.bottom());
+            EXPECT_LE(item.rect.width(), 40.0 + 1e-9);
+        }
+    EXPECT_GT(longLines, 3);
+    EXPECT_GE(shortOne->rect.top() + 1e-6, lastLongLine) << "the next row starts below the memo's last line";
+}
+
+TEST_F(GenerationTest, CheckBoxesBoundAndUnbound)
+{
+    MemoryTable rows({"FLAG"});
+    rows.addRow({1.0});
+    rows.addRow({0.0});
+    rows.addRow({QVariant()});
+    MemoryPipeline source(rows);
+    Report r;
+    r.pipeline = &source;
+    r.pageHeader().height = 5;
+    r.pageHeader().add<TmyCheckBox>(QRectF(0, 0, 3, 3)).checked = true;
+    r.detail().height = 5;
+    r.detail().add<TmyDBCheckBox>(QRectF(0, 0, 3, 3), QStringLiteral("FLAG"));
+    const auto document = r.generate();
+    std::vector<bool> states;
+    for (const DrawItem& item : document->pages[0].items)
+        if (item.kind == DrawItem::Kind::CheckBox)
+            states.push_back(item.checked);
+    EXPECT_EQ(states, (std::vector<bool>{true, true, false, false}));
+}
+
+TEST_F(GenerationTest, CancellingStopsWithThePagesMadeSoFar)
+{
+    MemoryTable rows({"N"});
+    for (int i = 0; i < 1000; ++i)
+        rows.addRow({qlonglong(i)});
+    MemoryPipeline source(rows);
+    Report r;
+    r.pipeline = &source;
+    r.detail().height = 10;
+    r.detail().add<DBText>(QRectF(0, 0, 20, 5), QStringLiteral("N"));
+    GenerationControl control;
+    std::vector<int> progress;
+    control.pageDone = [&](const Document& d) {
+        progress.push_back(d.pageCount());
+        if (d.pageCount() == 3)
+            control.cancelRequested = true;
+    };
+    const auto document = r.generate(&control);
+    EXPECT_TRUE(document->cancelled);
+    EXPECT_EQ(document->pageCount(), 4) << "the page open when cancelled is closed";
+    EXPECT_EQ(progress, (std::vector<int>{1, 2, 3, 4}));
+}
