@@ -283,9 +283,20 @@ private:
     bool pm_ = false;
 };
 
+// Days of the last date a DATE holds, 31/12/9999, and of 01/01/0001.
+constexpr double kLastDay = 2958465.0;
+constexpr double kFirstDay = -693593.0;
+
+void checkRange(double days)
+{
+    if (!(days >= kFirstDay && days < kLastDay + 1))
+        fail(1841, "o ano (completo) deve estar entre -4713 e +9999, e não ser 0");
+}
+
 // The date and time of `days`, to the nearest whole second.
 QDateTime wholeSeconds(double days)
 {
+    checkRange(days);
     QDateTime dt = dateTimeFromDays(days);
     const int ms = dt.time().msec();
     return dt.addMSecs(ms >= 500 ? 1000 - ms : -ms);
@@ -349,9 +360,10 @@ std::optional<double> parseDate(const QString& text, const QString& model)
 double truncDate(double days, const QString& model)
 {
     const QString unit = model.trimmed().toUpper();
+    checkRange(days);
+    const QDate date = dateFromDays(days);
     if (unit == QLatin1String("DD") || unit == QLatin1String("DDD") || unit == QLatin1String("J"))
         return truncDays(days);
-    const QDate date = dateFromDays(days);
     if (unit == QLatin1String("MM") || unit == QLatin1String("MON") || unit == QLatin1String("MONTH")
         || unit == QLatin1String("RM"))
         return toDays(QDate(date.year(), date.month(), 1));

@@ -322,6 +322,8 @@ TEST_F(OracleFunctionTables, ToDateErrorsAreOracles)
         {"ORA_TO_DATE('01/01/0000')", "ORA-01841"},
         {"ORA_TO_DATE('01/01/2000', 'QQ')", "ORA-01821"},
         {"ORA_TRUNC_DATE(36526, 'XX')", "ORA-01821"},
+        {"ORA_TO_CHAR_DATE(1e9)", "ORA-01841"},               // beyond 31/12/9999
+        {"ORA_TRUNC_DATE(-1e9, 'MM')", "ORA-01841"},
     });
 }
 
