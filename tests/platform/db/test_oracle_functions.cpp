@@ -447,6 +447,7 @@ TEST_F(OracleFunctionTables, LengthAndInstr)
         {"ORA_INSTR('ação', 'ã')", 3},
         {"ORA_INSTR('abc', NULL)", std::nullopt},
         {"ORA_INSTR(NULL, 'a')", std::nullopt},
+        {"ORA_LENGTH(ORA_LPAD('a', 100000))", 4000},   // padding stops at the longest VARCHAR2
     });
     errors({{"ORA_INSTR('abc', 'b', 1, 0)", "ORA-01428"}});
 }
