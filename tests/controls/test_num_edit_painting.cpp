@@ -167,4 +167,27 @@ TEST_F(NumEditFixture, FocusedBoxShowsItsEditableText)
     EXPECT_EQ(ink.width(), inkOf(QStringLiteral("1234567,50"), edit->font()).width());
 }
 
+TEST_F(NumEditFixture, DisabledBoxDrawsInTheDisabledTextColour)
+{
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Active, QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(255, 0, 0));
+    edit->setPalette(palette);
+    edit->SetValue(88);
+    edit->setEnabled(false);
+
+    const QImage shot = edit->grab().toImage();
+    int red = 0;
+    int black = 0;
+    for (int y = 3; y < shot.height() - 3; ++y) {
+        for (int x = 3; x < shot.width() - 3; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            black += c.red() < 40 && c.green() < 40 && c.blue() < 40;
+        }
+    }
+    EXPECT_GT(red, 10);
+    EXPECT_EQ(black, 0);
+}
+
 } // namespace
