@@ -20,7 +20,9 @@ class QPaintEvent;
 //
 // Events are signals: OnEnter and OnExit follow the focus entering and leaving
 // (OnExit only when the range check passes), OnOutOfRange replaces the beep
-// of a failed range check when something is connected to it.
+// of a failed range check when something is connected to it. A caller's own
+// key handling is an event filter on the box: it sees each key before the
+// box's filtering does.
 class TNumEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(Qt::Alignment Alignment READ Alignment WRITE SetAlignment)
