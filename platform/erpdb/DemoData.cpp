@@ -2,6 +2,7 @@
 
 #include "Cnpj.h"
 #include "DemoLogo.h"
+#include "ErpDatabase.h"
 #include "Routines.h"
 #include "SplitMix64.h"
 
@@ -676,10 +677,17 @@ private:
 
 void generateDemoData(sqlite3* db, const DemoOptions& options)
 {
-    // A title's payments are drawn before the title row, which needs their
-    // settlement date: the references are checked at commit instead.
-    sqlite3_exec(db, "PRAGMA defer_foreign_keys = ON", nullptr, nullptr, nullptr);
-    DemoGenerator(db, options).run();
+    // One transaction (nested in the caller's, when there is one). A title's
+    // payments are drawn before the title row, which needs their settlement
+    // date: references are checked when the transaction ends.
+    execScript(db, "SAVEPOINT demo_data; PRAGMA defer_foreign_keys = ON;");
+    try {
+        DemoGenerator(db, options).run();
+        execScript(db, "RELEASE demo_data");
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK TO demo_data; RELEASE demo_data", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 } // namespace erpdb

@@ -1,0 +1,127 @@
+// Logon to a database in a directory, and the session-private key lists of
+// two connections to the same files.
+
+#include "SqlHelpers.h"
+
+#include "platform/db/Driver.h"
+#include "platform/db/Error.h"
+#include "platform/erpdb/ErpDatabase.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace erpdb_test;
+
+const QString kNotFound =
+    QStringLiteral("ORA-12154: TNS:não foi possível resolver o identificador de conexão especificado");
+const QString kDenied = QStringLiteral("ORA-01017: nome do usuário/senha inválido; logon negado");
+
+class Login : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp_.isValid());
+        dir_ = tmp_.filePath(QStringLiteral("db"));
+        erpdb::create(dir_, {QStringLiteral("velta"), QStringLiteral("s3nha"), QStringLiteral("PAPEL")});
+    }
+
+    // The message of the error that opening with these arguments throws.
+    static QString openError(const QString& dir, const QString& user, const QString& password)
+    {
+        try {
+            erpdb::Handle db(erpdb::open(dir, user, password));
+        } catch (const db::Error& e) {
+            return e.message();
+        }
+        return QStringLiteral("<opened>");
+    }
+
+    QTemporaryDir tmp_;
+    QString dir_;
+};
+
+TEST_F(Login, RightAccountOpens)
+{
+    erpdb::Handle db(erpdb::open(dir_, QStringLiteral("VELTA"), QStringLiteral("s3nha")));
+    EXPECT_EQ(text(db.get(), QStringLiteral("SELECT ORA_USER()")), QStringLiteral("VELTA"));
+    erpdb::Handle lower(erpdb::open(dir_, QStringLiteral("velta"), QStringLiteral("s3nha")));
+    EXPECT_EQ(text(lower.get(), QStringLiteral("SELECT ORA_USER()")), QStringLiteral("VELTA"))
+        << "user names are not case-sensitive";
+}
+
+TEST_F(Login, Refusals)
+{
+    struct Row {
+        const char* why;
+        QString dir;
+        const char* user;
+        const char* password;
+        QString expected;
+    };
+    const Row rows[] = {
+        {"wrong password", dir_, "VELTA", "errada", kDenied},
+        {"passwords are case-sensitive", dir_, "VELTA", "S3NHA", kDenied},
+        {"unknown user", dir_, "NINGUEM", "s3nha", kDenied},
+        {"empty password", dir_, "VELTA", "", kDenied},
+        {"missing directory", tmp_.filePath(QStringLiteral("nada")), "VELTA", "s3nha", kNotFound},
+        {"directory without a database", tmp_.path(), "VELTA", "s3nha", kNotFound},
+        {"no directory given", QString(), "VELTA", "s3nha", kNotFound},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(openError(r.dir, QString::fromLatin1(r.user), QString::fromLatin1(r.password)), r.expected) << r.why;
+    EXPECT_FALSE(QFile::exists(QDir(tmp_.path()).filePath(QStringLiteral("VELTA.db"))))
+        << "a failed open creates no files";
+}
+
+TEST_F(Login, CreateRefusesADirectoryWithADatabase)
+{
+    EXPECT_THROW(erpdb::create(dir_, {QStringLiteral("outro"), QStringLiteral("x"), QStringLiteral("y")}), db::Error);
+    EXPECT_EQ(openError(dir_, QStringLiteral("VELTA"), QStringLiteral("s3nha")), QStringLiteral("<opened>"))
+        << "the database is untouched";
+}
+
+TEST_F(Login, CreateLeavesNothingBehindOnFailure)
+{
+    const QString other = tmp_.filePath(QStringLiteral("falha"));
+    EXPECT_THROW(erpdb::create(other, {QStringLiteral("velta"), QStringLiteral("x"), QStringLiteral("y")},
+                               [](sqlite3* db) { erpdb::execScript(db, "INSERT INTO VELTA_FIN.NADA VALUES (1)"); }),
+                 db::Error);
+    EXPECT_FALSE(erpdb::holdsDatabase(other));
+}
+
+// Two sessions on the same files fill key list 1 at the same time; each reads
+// back only its own rows, through the driver, as the report does.
+TEST_F(Login, KeyListsArePrivateToTheirConnection)
+{
+    auto first = erpdb::openConnection(dir_, QStringLiteral("VELTA"), QStringLiteral("s3nha"));
+    auto second = erpdb::openConnection(dir_, QStringLiteral("VELTA"), QStringLiteral("s3nha"));
+    const QString insert = QStringLiteral("INSERT INTO VELTA.CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( :CHAVE , :DADOS )");
+    auto add = [&](db::Connection& c, int value) {
+        c.execute(insert, {{QStringLiteral("CHAVE"), db::ParamType::Integer, db::Variant::fromInt32(1)},
+                           {QStringLiteral("DADOS"), db::ParamType::Text, db::Variant::fromString(QString::number(value))}});
+    };
+    add(*first, 10);
+    add(*second, 20);
+    add(*first, 11);
+    add(*second, 21);
+
+    auto read = [](db::Connection& c) {
+        auto cursor = c.execute(QStringLiteral("SELECT NUMERO FROM VELTA.CLAUSULA_IN WHERE CHAVE = 1 ORDER BY NUMERO"), {});
+        QStringList values;
+        std::vector<db::Variant> row;
+        while (cursor->fetch(row))
+            values << QString::number(row.at(0).toDouble());
+        return values.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(read(*first), QStringLiteral("10,11"));
+    EXPECT_EQ(read(*second), QStringLiteral("20,21"));
+
+    first->execute(QStringLiteral("DELETE VELTA.CLAUSULA_IN WHERE CHAVE = :Chave"),
+                   {{QStringLiteral("Chave"), db::ParamType::Integer, db::Variant::fromInt32(1)}});
+    EXPECT_EQ(read(*first), QString());
+    EXPECT_EQ(read(*second), QStringLiteral("20,21")) << "one session's delete leaves the other's rows";
+}
+
+} // namespace

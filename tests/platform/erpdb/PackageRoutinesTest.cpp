@@ -1,0 +1,140 @@
+// The amounts and texts of VELTA_FIN's packages on a small hand-made fixture.
+// D = 45000 (15/03/2023) is the due date of the titles; expected values are
+// worked out by hand beside each row.
+
+#include "ErpDbFixture.h"
+
+namespace {
+
+using namespace erpdb_test;
+
+constexpr int D = 45000;
+
+class PackageRoutines : public ErpDbFixture {
+protected:
+    void SetUp() override
+    {
+        ErpDbFixture::SetUp();
+        exec(db(), QStringLiteral(R"(
+INSERT INTO VELTA_FIN.ESPECIE_TITULO VALUES (1, 'DP', 'DUPLICATA');
+INSERT INTO VELTA_FIN.TIPO_BAIXA VALUES (1, 'PAGAMENTO NORMAL', 'N'), (4, 'COMPENSAÇÃO', 'V');
+INSERT INTO VELTA_FIN.BANCO VALUES (1, 'BANCO DO BRASIL'), (341, 'ITAÚ');
+INSERT INTO VELTA_FIN.INDICE VALUES (2, 'IGP-M', 'IGPM');
+INSERT INTO VELTA_FIN.MOVIMENTO_INDICE VALUES (2, %1, 1.25), (2, %1 + 10, 1.30);
+-- key, value, abatement, index, interest %/day, fine %, discount, discount limit
+INSERT INTO VELTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL,
+    SEQUENCIAL_ESPECIE_TITULO, NUMERO_TITULO, CODIGO_FORNECEDOR, DATA_EMISSAO, DATA_VENCIMENTO,
+    DATA_VENCIMENTO_ORIGINAL, VALOR, ABATIMENTO, CODIGO_INDICE, PERCENTUAL_JUROS_DIA, PERCENTUAL_MULTA,
+    VALOR_DESCONTO, DATA_LIMITE_DESCONTO, SITUACAO_APROVACAO, ORIGEM) VALUES
+    (1, 1, 1, 1, 'T1', 10, %1 - 30, %1, %1, 1000, 50, 1, 0,   0, 0,  NULL,    'A', 'M'),
+    (2, 1, 1, 1, 'T2', 10, %1 - 30, %1, %1, 1000, 0,  2, 0.1, 2, 0,  NULL,    'A', 'M'),
+    (3, 1, 1, 1, 'T3', 10, %1 - 30, %1, %1, 1000, 0,  1, 0.1, 2, 0,  NULL,    'A', 'M'),
+    (4, 1, 1, 1, 'T4', 10, %1 - 30, %1, %1, 500,  0,  1, 0,   0, 30, %1 - 5,  'A', 'M'),
+    (5, 1, 1, 1, 'T5', 10, %1 - 30, %1, %1, 100,  0,  1, 0,   0, 0,  NULL,    'A', 'M');
+-- Title 1: 200 of principal paid on D+10 (+5 interest, -2 discount: 203 net),
+-- 100 settled through an invoice by offset on D+20.
+INSERT INTO VELTA_FIN.PAGAMENTO_TITULO (SEQUENCIAL_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR, DATA,
+    CODIGO_TIPO_BAIXA, VALOR_BRUTO, ACRESCIMO1, DESCONTO1, VALOR_LIQUIDO) VALUES
+    (1, 1, %1 + 10, 1, 200, 5, 2, 203),
+    (2, 5, %1, 1, 150, NULL, NULL, 150);
+INSERT INTO VELTA_FIN.PAGAMENTO_FATURA (SEQUENCIAL_PAGAMENTO_FATURA, SEQUENCIAL_FATURA, SEQUENCIAL_TITULO_PAGAR,
+    DATA, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO) VALUES (1, 1, 1, %1 + 20, 4, 100, 100);
+INSERT INTO VELTA_FIN.CUSTO_TITULO_PAGAR VALUES
+    (1, 1, '1.01', 500, 'Rateio administrativo'), (1, 2, '1.02', 300, NULL), (1, 3, '2.01', 200, '  Frota  ');
+INSERT INTO VELTA_FIN.TITULO_PAGAR_MODALIDADE VALUES (1, 1, '01', 341), (1, 2, '31', 1), (1, 3, '03', 341);
+)").arg(D));
+    }
+
+    std::optional<double> call(const char* name, const QString& args)
+    {
+        return number(db(), QStringLiteral("SELECT %1(%2)").arg(routine("VELTA_FIN", "PKG_TITULO_PAGAR", name), args));
+    }
+};
+
+struct AmountCase {
+    const char* why;
+    const char* routine;
+    const char* args;              // %1 stands for D
+    std::optional<double> expected;
+};
+
+const AmountCase kAmounts[] = {
+    // VALOR_ABERTO = value - abatement - principal settled up to the date, >= 0
+    {"before any payment: 1000 - 50", "VALOR_ABERTO", "1, %1 + 5", 950},
+    {"the day before the payment", "VALOR_ABERTO", "1, %1 + 9", 950},
+    {"on the payment's day: 950 - 200", "VALOR_ABERTO", "1, %1 + 10", 750},
+    {"a time of day on that day counts the whole day", "VALOR_ABERTO", "1, %1 + 10.75", 750},
+    {"after the invoice payment: 750 - 100", "VALOR_ABERTO", "1, %1 + 20", 650},
+    {"overpaid title is 0, not -50", "VALOR_ABERTO", "5, %1", 0},
+    {"unknown title", "VALOR_ABERTO", "999, %1", std::nullopt},
+    {"null date", "VALOR_ABERTO", "1, NULL", std::nullopt},
+    {"number given as text", "VALOR_ABERTO", "'1', %1 + 5", 950},
+    // VALOR_PAGO = net paid (VALOR_LIQUIDO) up to the date
+    {"nothing paid yet", "VALOR_PAGO", "1, %1 + 9", 0},
+    {"200 + 5 - 2", "VALOR_PAGO", "1, %1 + 10", 203},
+    {"203 + 100 through the invoice", "VALOR_PAGO", "1, %1 + 20", 303},
+    // VALOR_ATUALIZADO = open value, corrected by the index, plus interest and fine when late
+    {"not late on the due date", "VALOR_ATUALIZADO", "2, %1", 1000},
+    {"not late before the due date", "VALOR_ATUALIZADO", "2, %1 - 1", 1000},
+    {"1000 * 1.30/1.25 = 1040; + 1040*0.1%*10 = 10.40; + 2% = 20.80", "VALOR_ATUALIZADO", "2, %1 + 10", 1071.20},
+    {"latest quotation 1.30 on D+12: 1040 + 12.48 + 20.80", "VALOR_ATUALIZADO", "2, %1 + 12", 1073.28},
+    {"index 1 is not corrected: 1000 + 10 + 20", "VALOR_ATUALIZADO", "3, %1 + 10", 1030},
+    {"no interest terms: the open value", "VALOR_ATUALIZADO", "1, %1 + 20", 650},
+    {"settled title", "VALOR_ATUALIZADO", "5, %1 + 30", 0},
+    // VALOR_ACRESCIMODESCONTO
+    {"additions: 1071.20 - 1000", "VALOR_ACRESCIMODESCONTO", "2, %1 + 10, 'A'", 71.20},
+    {"additions without correction: 30", "VALOR_ACRESCIMODESCONTO", "3, %1 + 10, 'A'", 30},
+    {"no additions before the due date", "VALOR_ACRESCIMODESCONTO", "2, %1 - 1, 'A'", 0},
+    {"discount before its limit", "VALOR_ACRESCIMODESCONTO", "4, %1 - 6, 'D'", 30},
+    {"discount on its limit day", "VALOR_ACRESCIMODESCONTO", "4, %1 - 5, 'D'", 30},
+    {"no discount after its limit", "VALOR_ACRESCIMODESCONTO", "4, %1 - 4, 'D'", 0},
+    {"title without discount terms", "VALOR_ACRESCIMODESCONTO", "2, %1, 'D'", 0},
+};
+
+TEST_F(PackageRoutines, AmountsAtADate)
+{
+    for (const AmountCase& c : kAmounts) {
+        const auto got = call(c.routine, QString::fromLatin1(c.args).arg(D));
+        ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.why;
+        if (c.expected) {
+            EXPECT_NEAR(*got, *c.expected, 1e-9) << c.why;
+        }
+    }
+}
+
+TEST_F(PackageRoutines, Errors)
+{
+    const QString fn = routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ACRESCIMODESCONTO");
+    EXPECT_TRUE(errorOf(db(), QStringLiteral("SELECT %1(2, %2, 'X')").arg(fn).arg(D)).startsWith("ORA-20001: "));
+    const QString open = routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ABERTO");
+    EXPECT_EQ(errorOf(db(), QStringLiteral("SELECT %1('abc', %2)").arg(open).arg(D)),
+              QStringLiteral("ORA-01722: número inválido"));
+}
+
+TEST_F(PackageRoutines, CostRemarks)
+{
+    const QString fn = routine("VELTA_FIN", "PKG_CUSTO_TITULO_PAGAR", "CONCATENA_OBSERVACAO");
+    struct Row {
+        const char* why;
+        const char* args;
+        std::optional<QString> expected;
+    };
+    const Row rows[] = {
+        {"every line with a remark, trimmed, in order", "1, 0", QStringLiteral("Rateio administrativo / Frota")},
+        {"only line 3", "1, 3", QStringLiteral("Frota")},
+        {"line 2 has no remark", "1, 2", std::nullopt},
+        {"title without cost lines", "2, 0", std::nullopt},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(text(db(), QStringLiteral("SELECT %1(%2)").arg(fn, QLatin1String(r.args))), r.expected) << r.why;
+}
+
+TEST_F(PackageRoutines, PaymentBanks)
+{
+    const QString fn = routine("VELTA_FIN", "PKG_TITULO_PAGAR_MODALIDADE", "CONCATENA_CODIGO_BANCO");
+    EXPECT_EQ(text(db(), QStringLiteral("SELECT %1(1)").arg(fn)), QStringLiteral("001/341"))
+        << "each bank once, three digits, ascending";
+    EXPECT_EQ(text(db(), QStringLiteral("SELECT %1(2)").arg(fn)), std::nullopt) << "no payment mode";
+}
+
+} // namespace
