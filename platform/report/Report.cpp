@@ -21,8 +21,14 @@ QPrinter& Report::printer()
 std::shared_ptr<Document> Report::generate(GenerationControl* control)
 {
     auto document = std::make_shared<Document>();
-    Generator(*this, *document, control).run();
+    generateInto(*document, control);
     return document;
+}
+
+void Report::generateInto(Document& document, GenerationControl* control)
+{
+    document = Document();
+    Generator(*this, document, control).run();
 }
 
 void Report::print()
@@ -38,14 +44,19 @@ void Report::output(const Document& document)
     case DeviceType::Screen:
         throw Error(QStringLiteral("O dispositivo de tela é o de um visualizador de relatório"));
     case DeviceType::Printer:
-        if (showPrintDialog && printDialog && !printDialog(printer()))
-            return;
-        printDocument(document, printer());
+        outputToPrinter(document);
         return;
     case DeviceType::PdfFile:
         writePdf(document, outputFileName);
         return;
     }
+}
+
+void Report::outputToPrinter(const Document& document)
+{
+    if (showPrintDialog && printDialog && !printDialog(printer()))
+        return;
+    printDocument(document, printer());
 }
 
 } // namespace report

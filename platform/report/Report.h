@@ -49,12 +49,18 @@ public:
 
     // Walks the data once, running every event once per row, into pages.
     std::shared_ptr<Document> generate(GenerationControl* control = nullptr);
+    // The same into a document the caller already shows (pages appear in it
+    // as they are finished).
+    void generateInto(Document& document, GenerationControl* control = nullptr);
     // Generates and sends the pages to the chosen device.
     void print();
     // Sends pages already produced to the chosen device (no new generation,
     // so no event runs again). Throws report::Error when the device cannot
     // be written.
     void output(const Document& document);
+    // Sends pages already produced to the printer device, whatever the
+    // chosen device (a viewer's print button).
+    void outputToPrinter(const Document& document);
 
 private:
     std::unique_ptr<Band> pageHeader_;
