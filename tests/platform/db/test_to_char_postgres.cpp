@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <cstdlib>
+#include <functional>
 
 #ifndef VELTA_DB_FIXTURES
 #error "VELTA_DB_FIXTURES must name the folder of the fixtures"
