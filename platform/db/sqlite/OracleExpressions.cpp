@@ -176,6 +176,8 @@ Value StatementTranslator::expr(const Expr& e, Scope& scope)
         Value x = expr(*e.args[0], scope);
         Value low = expr(*e.args[1], scope);
         Value high = expr(*e.args[2], scope);
+        // The subject meets both bounds; a text subject takes the type of
+        // the first typed bound, and then converts the other bound too.
         coercePair(*this, x, low);
         coercePair(*this, x, high);
         coercePair(*this, x, low);

@@ -400,6 +400,19 @@ TEST_F(OracleTranslator, OracleSemanticsWhenExecuted)
          "select VELTA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(3, sysdate), velta.pkg_velta.get_empresa from dual", {},
          {{"50", "1"}}},
         {"simple CASE", "select case 2 when 1 then 'um' when 2 then 'dois' end from dual", {}, {{"dois"}}},
+        {"lookup dialog: upper-cased label searched with LIKE",
+         "SELECT * FROM (\nselect razao_social \"Razão Social\", codigo_fornecedor \"Código\" from velta_mat.fornecedor"
+         "\n)\n/* Clausula WHERE */\nWHERE Upper(\"Razão Social\") LIKE :ValorPesquisa\n/* Clausula ORDER BY */\n"
+         "ORDER BY \"Código\"",
+         {{"VALORPESQUISA", std::string("%BETA%")}}, {{"Beta SA", "20"}}},
+        {"lookup dialog: a number label compared with the text typed",
+         "SELECT * FROM (\nselect razao_social \"Razão Social\", codigo_fornecedor \"Código\" from velta_mat.fornecedor"
+         "\n)\n/* Clausula WHERE */\nWHERE \"Código\" >= :ValorPesquisa\n/* Clausula ORDER BY */",
+         {{"VALORPESQUISA", std::string("15")}}, {{"Beta SA", "20"}}},
+        {"company list: UNION ALL ordered by an alias",
+         "select codigo_fornecedor, '('||to_char(codigo_fornecedor,'09')||') '||razao_social razao_social"
+         " from velta_mat.fornecedor union all select 0, '<Todas>' from dual order by razao_social",
+         {}, {{"10", "( 10) ACME Ltda"}, {"20", "( 20) Beta SA"}, {"0", "<Todas>"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.why) + "\n" + c.sql);
