@@ -10,6 +10,8 @@
 #include "platform/db/velta_db_handle.h"
 #include "platform/erpdb/ErpDatabase.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -6,6 +6,8 @@
 #include "platform/db/DateTime.h"
 #include "platform/db/Query.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {
