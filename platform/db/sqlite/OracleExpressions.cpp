@@ -132,7 +132,7 @@ Value StatementTranslator::expr(const Expr& e, Scope& scope)
         return Value{QString::number(toDays(d)), Kind::Date};
     }
     case Expr::Type::Param:
-        return Value{param(e.text), Kind::Unknown};
+        return Value{param(e.text), Kind::Unknown, e.text.toUpper()};
     case Expr::Type::Column:
         return column(e, scope);
     case Expr::Type::Call:
@@ -333,7 +333,7 @@ Value StatementTranslator::column(const Expr& e, Scope& scope)
     const QString alias = quoteIdentifier(owner->sources[index].sqlAlias);
     if (rowid)
         return Value{alias + QStringLiteral(".ROWID"), Kind::Text};
-    return Value{alias + QLatin1Char('.') + quoteIdentifier(found->name), found->kind};
+    return Value{alias + QLatin1Char('.') + quoteIdentifier(found->name), found->kind, found->param};
 }
 
 Value StatementTranslator::routine(const Expr& e, Scope& scope, const DottedName& n)

@@ -370,7 +370,7 @@ void StatementTranslator::selectItems(const QueryBlock& b, Scope& scope, QString
         const Value v = expr(*item.expr, scope);
         const QString name = item.alias ? item.alias->text : expressionName(*item.expr);
         sql << v.sql + QStringLiteral(" AS ") + quoteIdentifier(name);
-        columns.push_back(ResultColumn{name, v.kind});
+        columns.push_back(ResultColumn{name, v.kind, v.param});
     }
 }
 
@@ -568,8 +568,10 @@ Translation translate(const QString& oracleSql, Catalog& catalog)
         if (const auto* q = std::get_if<Query>(&statement.body)) {
             detail::QueryResult r = translator.query(*q, nullptr);
             out.sql = r.sql;
-            for (const detail::ResultColumn& c : r.columns)
+            for (const detail::ResultColumn& c : r.columns) {
                 out.columns.push_back(ColumnInfo{c.name, detail::fieldKindOf(c.kind)});
+                out.columnParams.push_back(c.kind == detail::Kind::Unknown ? c.param : QString());
+            }
         } else if (const auto* ins = std::get_if<InsertStmt>(&statement.body)) {
             out.sql = translator.insert(*ins);
         } else if (const auto* upd = std::get_if<UpdateStmt>(&statement.body)) {

@@ -47,6 +47,9 @@ struct TranslatedStatement {
     QString sql;                        // SQLite text, parameters as ?1 .. ?n
     std::vector<QString> paramNames;    // name of ?k at k-1, upper case
     std::vector<ColumnInfo> columns;    // result columns: Oracle names and kinds
+    // For a column that is a bare parameter (kind Unknown), the parameter's
+    // name: its kind comes from the type it is bound with.
+    std::vector<QString> columnParams;
 };
 
 // A statement, or the steps of an anonymous block, in order.

@@ -32,11 +32,15 @@ QString functionName(const QString& name);
 struct Value {
     QString sql;
     Kind kind = Kind::Unknown;
+    // Upper-case name of the parameter when the value is a bare parameter,
+    // whose kind is only known once it is bound.
+    QString param = {};
 };
 
 struct ResultColumn {
     QString name;
     Kind kind = Kind::Unknown;
+    QString param = {};  // as Value::param, carried through inline views
 };
 
 // A row source of a query block (table, private table, DUAL or inline view).

@@ -140,6 +140,12 @@ Variant readColumn(sqlite3_stmt* stmt, int i, FieldKind kind)
         if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
             return Variant::fromDateTime(sqlite3_column_double(stmt, i));
         break;
+    case FieldKind::Unknown:
+        // A column whose kind the statement does not fix (a NULL literal):
+        // numbers read as numbers.
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+            return Variant::fromDouble(sqlite3_column_double(stmt, i));
+        break;
     case FieldKind::Blob:
         return Variant::fromBytes(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
                                              sqlite3_column_bytes(stmt, i)));
@@ -182,6 +188,45 @@ private:
     bool pending_;
 };
 
+FieldKind kindOfBound(const BoundParam& p)
+{
+    switch (p.type) {
+    case ParamType::Date:
+    case ParamType::DateTime:
+        return FieldKind::DateTime;
+    case ParamType::Integer:
+    case ParamType::Float:
+        return FieldKind::Float;
+    case ParamType::Text:
+        return FieldKind::Text;
+    case ParamType::Blob:
+        return FieldKind::Blob;
+    case ParamType::Unknown:
+        break;
+    }
+    if (p.value.isDateTime())
+        return FieldKind::DateTime;
+    if (p.value.isNumeric())
+        return FieldKind::Float;
+    return p.value.isText() ? FieldKind::Text : FieldKind::Unknown;
+}
+
+// The result columns, with the kind of a selected bare parameter taken from
+// the type it is bound with.
+std::vector<ColumnInfo> resultColumns(const TranslatedStatement& ts, const std::vector<BoundParam>& params)
+{
+    std::vector<ColumnInfo> columns = ts.columns;
+    for (size_t i = 0; i < columns.size() && i < ts.columnParams.size(); ++i) {
+        if (columns[i].kind != FieldKind::Unknown || ts.columnParams[i].isEmpty())
+            continue;
+        for (const BoundParam& p : params) {
+            if (p.name.compare(ts.columnParams[i], Qt::CaseInsensitive) == 0)
+                columns[i].kind = kindOfBound(p);
+        }
+    }
+    return columns;
+}
+
 class EmptyCursor : public Cursor {
 public:
     const std::vector<ColumnInfo>& columns() const override { return columns_; }
@@ -195,6 +240,9 @@ private:
 
 SqliteConnection::SqliteConnection(sqlite3* db, bool owns) : db_(db), owns_(owns)
 {
+    // A misspelt name in double quotes must be an error, never a string.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     registerOracleFunctions(db_);
     catalog_ = makeSqliteCatalog(db_);
 }
@@ -231,7 +279,7 @@ std::unique_ptr<Cursor> SqliteConnection::execute(const QString& sql, const std:
         const int rc = stmt->step();
         const bool last = i + 1 == t.statements.size();
         if (last && !ts.columns.empty()) {
-            result = std::make_unique<SqliteCursor>(std::move(stmt), ts.columns, rc == SQLITE_ROW);
+            result = std::make_unique<SqliteCursor>(std::move(stmt), resultColumns(ts, params), rc == SQLITE_ROW);
         } else {
             for (int r = rc; r == SQLITE_ROW;)
                 r = stmt->step();
