@@ -1,0 +1,96 @@
+// The query layer over the embedded driver: what a window sees when it runs
+// Oracle SQL through an alias.
+#include "platform/db/Database.h"
+#include "platform/db/DateTime.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/sqlite/SqliteConnection.h"
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EmbeddedQuery : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(":memory:", &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw,
+                               "ATTACH ':memory:' AS VELTA_FIN;"
+                               "CREATE TABLE VELTA_FIN.BANCO (CODIGO_BANCO NUMBER NOT NULL, NOME VARCHAR2(60));"
+                               "INSERT INTO VELTA_FIN.BANCO VALUES (1, 'Banco do Brasil'), (341, 'Itaú'),"
+                               " (237, 'Bradesco');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        connection = std::make_unique<db::sqlite::SqliteConnection>(raw, true);
+        database.bind(connection.get());
+    }
+
+    std::unique_ptr<db::sqlite::SqliteConnection> connection;
+    db::Database database{"Data_Base"};
+};
+
+TEST_F(EmbeddedQuery, AParameterKeepsItsValueWhenTheSqlIsRewritten)
+{
+    db::Query q;
+    q.setSqlText("SELECT Nome FROM VELTA_FIN.Banco WHERE codigo_banco = :1");
+    q.paramByName("1").setAsString("341"); // text bound against a NUMBER column
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName("NOME").asString(), "Itaú");
+
+    q.setSql({"SELECT Nome FROM VELTA_FIN.Banco", " WHERE codigo_banco = :1", " ORDER BY Nome"});
+    q.open();
+    EXPECT_EQ(q.fieldByName("nome").asString(), "Itaú");
+}
+
+TEST_F(EmbeddedQuery, DoubledColonsInSwitchedOffSectionsAreNoParameters)
+{
+    db::Query q;
+    q.setSqlText("SELECT NOME FROM VELTA_FIN.BANCO WHERE 1 = 1 "
+                 "/*BANCO(R) AND CODIGO_BANCO = ::BANCO BANCO(R)*/ ORDER BY NOME");
+    EXPECT_EQ(q.params().count(), 0);
+    q.open();
+    EXPECT_EQ(q.recordCount(), 3);
+}
+
+TEST_F(EmbeddedQuery, SelectedParametersComeBackInTheKindTheyAreBoundWith)
+{
+    db::Query q;
+    q.setSqlText("SELECT :DATA_INICIAL, :BANCO, :ESPECIE FROM DUAL");
+    q.paramByName("DATA_INICIAL").setAsDate(db::toDays(QDate(2024, 3, 15)));
+    q.paramByName("BANCO").setAsInteger(0);
+    q.paramByName("ESPECIE").setAsString("");
+    q.open();
+    EXPECT_EQ(q.field(0).kind(), db::FieldKind::DateTime);
+    EXPECT_EQ(db::dateFromDays(q.field(0).asDateTime()), QDate(2024, 3, 15));
+    EXPECT_EQ(q.field(1).kind(), db::FieldKind::Float);
+    EXPECT_EQ(q.field(2).kind(), db::FieldKind::Text);
+    EXPECT_TRUE(q.field(2).isNull()) << "an empty text is null";
+}
+
+TEST_F(EmbeddedQuery, ErrorsCarryTheOracleCode)
+{
+    struct Case {
+        const char* sql;
+        int code;
+    };
+    for (const Case& c : {Case{"SELECT X FROM VELTA_FIN.NADA", 942}, Case{"SELECT FROM DUAL", 936},
+                          Case{"SELECT NOME FROM VELTA_FIN.BANCO WHERE CODIGO_BANCO = :X", 1722}}) {
+        db::Query q;
+        q.setSqlText(QString::fromUtf8(c.sql));
+        if (q.params().count() > 0)
+            q.paramByName("X").setAsString("abc");
+        try {
+            q.open();
+            ADD_FAILURE() << c.sql << " opened";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.oracleCode(), c.code) << c.sql << ": " << e.what();
+        }
+    }
+}
+
+} // namespace
