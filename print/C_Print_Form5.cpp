@@ -1,0 +1,184 @@
+#include "C_Print_Form5.h"
+
+#include "U_Preview.h"
+
+#include "platform/ui/Abort.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/KeyConventions.h"
+#include "platform/ui/SpeedButton.h"
+#include "platform/ui/WindowFont.h"
+#include "session/U_Datamodule_Library.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QScopeGuard>
+#include <QShowEvent>
+
+TF_Print_Form5::TF_Print_Form5(QWidget* parent) : TF_Print_Form5(parent, DeferFormCreate{})
+{
+    FormCreate(this);
+}
+
+TF_Print_Form5::TF_Print_Form5(QWidget* parent, DeferFormCreate) : QWidget(parent, Qt::Window), ToolBar(*this)
+{
+    setObjectName(QStringLiteral("F_Print_Form5"));
+    setWindowTitle(QStringLiteral("Relatorio"));
+    // Single fixed border with only the system menu.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(481, 199);
+    setFont(ui::windowFont(11));
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, Qt::black);
+    setPalette(p);
+
+    B_Visualiza = ToolBar.addButton(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
+                                    QStringLiteral("Exibir o relatório em vídeo"), QStyle::SP_FileDialogContentsView);
+    B_Imprime = ToolBar.addButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+                                  QStringLiteral("Imprimir o relatório"), QStyle::SP_DialogSaveButton);
+    B_Exportar = ToolBar.addButton(QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"),
+                                   QStringLiteral("Exportar"), QStyle::SP_DriveFDIcon);
+    B_Envia = ToolBar.addButton(QStringLiteral("B_Envia"), QStringLiteral("&Envia"), QStringLiteral("Enviar E-mail"),
+                                QStyle::SP_ArrowRight);
+    B_Sair = ToolBar.addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
+                               QStyle::SP_DialogCloseButton);
+    ToolButton1 = ToolBar.addDivider(QStringLiteral("ToolButton1"), 8);
+    B_Exportar->hide();
+    B_Envia->hide();
+
+    // The layout's bindings; virtual, so a derived window's handler of the
+    // same name is the one bound.
+    B_Visualiza->OnClick = [this](QObject* Sender) { B_VisualizaClick(Sender); };
+    B_Imprime->OnClick = [this](QObject* Sender) { B_ImprimeClick(Sender); };
+    B_Sair->OnClick = [this](QObject* Sender) { B_SairClick(Sender); };
+
+    printer_ = std::make_unique<QPrinter>();
+    PrintDialog1 = new QPrintDialog(printer_.get(), this); // owned by the form
+    PrintDialog1->setObjectName(QStringLiteral("PrintDialog1"));
+    PrintDialog1->setOption(QAbstractPrintDialog::PrintPageRange, true);
+
+    siLang_F_Print_Form5.setObjectName(QStringLiteral("siLang_F_Print_Form5"));
+    AddTranslations();
+    if (DataModule_Library)
+        siLang_F_Print_Form5.setDispatcher(&DataModule_Library->siLangDispatcher_Main);
+
+    keyPreview_ = new ui::KeyPreview(*this, [this](QWidget&, QChar& key) { FormKeyPress(this, key); });
+}
+
+TF_Print_Form5::~TF_Print_Form5()
+{
+    // The dialog refers to the printer: it goes first.
+    delete PrintDialog1;
+}
+
+void TF_Print_Form5::AddTranslations()
+{
+    ui::LangTranslator& t = siLang_F_Print_Form5;
+    t.addText(this, "windowTitle", {QStringLiteral("Relatorio"), QStringLiteral("Reporte"), QStringLiteral("Report")});
+    t.addText(B_Visualiza, "text", {QStringLiteral("&Visualiza"), QStringLiteral("&Ver"), QStringLiteral("&View")});
+    t.addText(B_Imprime, "text", {QStringLiteral("&Imprime"), QStringLiteral("&Imprime"), QStringLiteral("&Print")});
+    t.addText(B_Envia, "text", {QStringLiteral("&Envia"), QStringLiteral("&Envia"), QStringLiteral("&Send")});
+    t.addText(B_Sair, "text", {QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")});
+    t.addText(B_Visualiza, "toolTip",
+              {QStringLiteral("Exibir o relatório em vídeo"), QStringLiteral("Vea el informe en video"),
+               QStringLiteral("View the report on video")});
+    t.addText(B_Imprime, "toolTip",
+              {QStringLiteral("Imprimir o relatório"), QStringLiteral("Imprimir el informe"),
+               QStringLiteral("Print the report")});
+    t.addText(B_Envia, "toolTip",
+              {QStringLiteral("Enviar E-mail"), QStringLiteral("Enviar correo"), QStringLiteral("Send E-mail")});
+    t.addText(B_Sair, "toolTip",
+              {QStringLiteral("Fechar a janela"), QStringLiteral("Cierre la ventana"),
+               QStringLiteral("Close the window")});
+}
+
+void TF_Print_Form5::FormCreate(QObject*)
+{
+    QCoreApplication::processEvents();
+    EventoVisualizaFilho = B_Visualiza->OnClick;
+    EventoImprimeFilho = B_Imprime->OnClick;
+    B_Visualiza->OnClick = [this](QObject* Sender) { ExecutaVisualiza(Sender); };
+    B_Imprime->OnClick = [this](QObject* Sender) { ExecutaImprime(Sender); };
+    BotaoClicado = false;
+}
+
+void TF_Print_Form5::FormShow(QObject*) {}
+
+void TF_Print_Form5::FormKeyPress(QObject*, QChar& Key)
+{
+    if (QWidget* active = focusWidget())
+        ui::applyEnterConvention(*active, Key, ui::EnterRules{});
+}
+
+void TF_Print_Form5::B_VisualizaClick(QObject*) {}
+
+void TF_Print_Form5::B_ImprimeClick(QObject*) {}
+
+void TF_Print_Form5::B_SairClick(QObject*)
+{
+    close();
+}
+
+void TF_Print_Form5::ToolButton6Click(QObject*)
+{
+    close();
+}
+
+void TF_Print_Form5::B_ConfiguraClick(QObject*)
+{
+    ui::Application::instance().modal().runModal(*PrintDialog1);
+}
+
+void TF_Print_Form5::ExecutaVisualiza(QObject* Sender)
+{
+    RunGuarded(EventoVisualizaFilho, Sender);
+}
+
+void TF_Print_Form5::ExecutaImprime(QObject* Sender)
+{
+    RunGuarded(EventoImprimeFilho, Sender);
+}
+
+void TF_Print_Form5::RunGuarded(const ui::NotifyEvent& handler, QObject* Sender)
+{
+    // The focused field's exit check comes first and may refuse the click.
+    FieldExits.leaveActiveControl(*this);
+    // A click that the message loop delivers while an action runs.
+    if (BotaoClicado)
+        throw ui::Abort();
+    BotaoClicado = true;
+    QPointer<TF_Print_Form5> self(this);
+    const auto reset = qScopeGuard([&] {
+        if (self)
+            BotaoClicado = false;
+    });
+    if (handler)
+        handler(Sender);
+}
+
+void TF_Print_Form5::Preview(QObject*, report::Report& Report)
+{
+    QPointer<TF_Preview> preview = ui::Application::instance().create<TF_Preview>();
+    F_Preview = preview;
+    const auto release = qScopeGuard([&] {
+        if (preview)
+            preview->deleteLater();
+    });
+    preview->Execute(Report);
+}
+
+void TF_Print_Form5::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (!centred_) {
+        centred_ = true;
+        if (const QScreen* screen = this->screen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
+    ui::Application::instance().run(this, [this] { FormShow(this); });
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QPointer>
+#include <QStyle>
+#include <QWidget>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class TNumEdit;
+
+namespace report {
+class Report;
+class ReportViewer;
+}
+namespace ui {
+class SpeedButton;
+}
+
+// The modal window that shows a report page by page: paging buttons, the
+// page box, the zoom list, printing and a status line. It produces the
+// report once per showing, when the page box first takes the focus (the
+// page box is first in tab order, so that is as the window opens).
+class TF_Preview : public QWidget {
+    Q_OBJECT
+public:
+    explicit TF_Preview(QWidget* parent = nullptr);
+    ~TF_Preview() override;
+
+    // Shows `Report` modally; returns when the window closes. The report is
+    // not owned and must outlive the call.
+    void Execute(report::Report& Report);
+
+    // Handlers of the layout.
+    void FormShow(QObject* Sender);
+    void B_SairClick(QObject* Sender);
+    void B_ImprimeClick(QObject* Sender);
+    void SpeedButton3Click(QObject* Sender);
+    void SpeedButton4Click(QObject* Sender);
+    void SpeedButton5Click(QObject* Sender);
+    void SpeedButton6Click(QObject* Sender);
+    void NumEdit1Enter(QObject* Sender);
+    void NumEdit1Exit(QObject* Sender);
+    void NumEdit1KeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift);
+    void AdrockComboBox1Change(QObject* Sender);
+    void ppViewer1PageChange(QObject* Sender);
+    void ppViewer1StatusChange(QObject* Sender);
+
+    // Components.
+    QWidget* ToolBar1 = nullptr;
+    ui::SpeedButton* B_Sair = nullptr;
+    ui::SpeedButton* B_Imprime = nullptr;
+    QFrame* ToolButton7 = nullptr;
+    QWidget* Panel4 = nullptr;
+    QFrame* Panel2 = nullptr;
+    QLabel* Label2 = nullptr;
+    ui::SpeedButton* SpeedButton3 = nullptr;
+    ui::SpeedButton* SpeedButton4 = nullptr;
+    TNumEdit* NumEdit1 = nullptr;
+    ui::SpeedButton* SpeedButton5 = nullptr;
+    ui::SpeedButton* SpeedButton6 = nullptr;
+    QFrame* Panel3 = nullptr;
+    QLabel* Label3 = nullptr;
+    QComboBox* AdrockComboBox1 = nullptr;
+    report::ReportViewer* ppViewer1 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QLabel* L_Status = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Imprime1 = nullptr;
+    QAction* Irparapgina1 = nullptr;
+    QAction* Zoom1 = nullptr;
+    QAction* Sair1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildToolBar();
+    void BuildPagingGroup(QWidget& parent);
+    void BuildZoomGroup(QWidget& parent);
+    void BuildPopupMenu();
+    ui::SpeedButton* AddPagingButton(QWidget& parent, const QString& name, int left, const QString& hint,
+                                     QStyle::StandardPixmap glyph);
+    template <class F>
+    void Connect(ui::SpeedButton* button, F handler);
+
+    bool Executed = false;
+};
+
+inline QPointer<TF_Preview> F_Preview;
