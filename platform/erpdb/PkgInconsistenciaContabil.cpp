@@ -21,7 +21,7 @@ void registraInconsistencia(Call& call)
 {
     PendingInconsistency item;
     item.empresa = call.number(0);
-    const auto data = call.number(1);
+    const auto data = call.date(1);
     item.chave = call.number(2);
     item.especie = call.text(3).value_or(QString());
     item.documento = call.text(4).value_or(QString());

@@ -138,7 +138,7 @@ struct KeyAndDate {
 std::optional<KeyAndDate> keyAndDate(Call& call)
 {
     const auto key = call.number(0);
-    const auto date = call.number(1);
+    const auto date = call.date(1);
     if (!key || !date)
         return std::nullopt;
     return KeyAndDate{*key, *date};

@@ -1,6 +1,10 @@
 #include "Routines.h"
 
+#include "platform/db/DateTime.h"
 #include "platform/db/Error.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -84,6 +88,35 @@ std::optional<double> Call::number(int i) const
         break;
     }
     throw db::Error::oracle(1722, QStringLiteral("número inválido"));
+}
+
+std::optional<double> Call::date(int i) const
+{
+    if (isNull(i))
+        return std::nullopt;
+    sqlite3_value* v = argv_[i];
+    if (sqlite3_value_type(v) == SQLITE_INTEGER || sqlite3_value_type(v) == SQLITE_FLOAT)
+        return sqlite3_value_double(v);
+    const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)));
+    if (s.trimmed().isEmpty())
+        return std::nullopt;
+    static const QRegularExpression kSessionDate(
+        QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
+    const QRegularExpressionMatch m = kSessionDate.match(s);
+    if (!m.hasMatch())
+        throw db::Error::oracle(1858, QStringLiteral("foi encontrado um caractere não numérico onde se esperava um numérico"));
+    const int day = m.captured(1).toInt();
+    const int month = m.captured(2).toInt();
+    const int year = m.captured(3).toInt();
+    if (month < 1 || month > 12)
+        throw db::Error::oracle(1843, QStringLiteral("não é um mês válido"));
+    const QDate d(year, month, day);
+    if (!d.isValid())
+        throw db::Error::oracle(1847, QStringLiteral("dia do mês deve estar entre 1 e o último dia do mês"));
+    const QTime t(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if (!t.isValid())
+        throw db::Error::oracle(1850, QStringLiteral("hora deve estar entre 0 e 23"));
+    return db::toDays(QDateTime(d, t));
 }
 
 std::optional<QString> Call::text(int i) const

@@ -30,6 +30,10 @@ public:
     // ORA-01722 as Oracle's implicit conversion does.
     std::optional<double> number(int i) const;
     std::optional<QString> text(int i) const;   // NULL and '' give nullopt
+    // A date argument in days; a text is read in the session's format
+    // "DD/MM/YYYY [HH24:MI[:SS]]" and refused as Oracle does (ORA-01858,
+    // ORA-01843, ORA-01847).
+    std::optional<double> date(int i) const;
 
     void setNull();
     void setNumber(double v);

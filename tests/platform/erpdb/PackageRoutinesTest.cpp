@@ -69,6 +69,8 @@ const AmountCase kAmounts[] = {
     {"unknown title", "VALOR_ABERTO", "999, %1", std::nullopt},
     {"null date", "VALOR_ABERTO", "1, NULL", std::nullopt},
     {"number given as text", "VALOR_ABERTO", "'1', %1 + 5", 950},
+    {"date given as text in the session's format: D+10", "VALOR_ABERTO", "1, '25/03/2023'", 750},
+    {"date and time as text", "VALOR_ABERTO", "1, '25/03/2023 18:30'", 750},
     // VALOR_PAGO = net paid (VALOR_LIQUIDO) up to the date
     {"nothing paid yet", "VALOR_PAGO", "1, %1 + 9", 0},
     {"200 + 5 - 2", "VALOR_PAGO", "1, %1 + 10", 203},
@@ -109,6 +111,15 @@ TEST_F(PackageRoutines, Errors)
     const QString open = routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ABERTO");
     EXPECT_EQ(errorOf(db(), QStringLiteral("SELECT %1('abc', %2)").arg(open).arg(D)),
               QStringLiteral("ORA-01722: número inválido"));
+    struct Row {
+        const char* date;
+        const char* code;
+    };
+    const Row badDates[] = {{"31/02/2023", "ORA-01847: "}, {"15/13/2023", "ORA-01843: "}, {"ontem", "ORA-01858: "}};
+    for (const Row& r : badDates) {
+        EXPECT_TRUE(errorOf(db(), QStringLiteral("SELECT %1(1, '%2')").arg(open, QLatin1String(r.date))).startsWith(QLatin1String(r.code)))
+            << r.date;
+    }
 }
 
 TEST_F(PackageRoutines, CostRemarks)
