@@ -91,6 +91,19 @@ TEST_F(Login, CreateLeavesNothingBehindOnFailure)
     EXPECT_FALSE(erpdb::holdsDatabase(other));
 }
 
+TEST_F(Login, SetRoleThroughTheDriver)
+{
+    auto c = erpdb::openConnection(dir_, QStringLiteral("VELTA"), QStringLiteral("s3nha"));
+    EXPECT_NO_THROW(c->execute(QStringLiteral("SET ROLE VELTA_USER IDENTIFIED BY PAPEL"), {}));
+    try {
+        c->execute(QStringLiteral("SET ROLE VELTA_USER IDENTIFIED BY ERRADA"), {});
+        ADD_FAILURE() << "a wrong role password was accepted";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.oracleCode(), 1979);
+        EXPECT_EQ(e.message(), QStringLiteral("ORA-01979: senha ausente ou inválida para a atribuição 'VELTA_USER'"));
+    }
+}
+
 // Two sessions on the same files fill key list 1 at the same time; each reads
 // back only its own rows, through the driver, as the report does.
 TEST_F(Login, KeyListsArePrivateToTheirConnection)
