@@ -53,7 +53,8 @@ bool Generator::cancelled() const
 void Generator::run()
 {
     document_.pageSize = report_.page.pageSize();
-    document_.printedAt = QDateTime::currentDateTime();
+    const QDateTime now = QDateTime::currentDateTime();
+    document_.printedAt = QDateTime(now.date(), now.time(), Qt::UTC); // wall clock, read cheaply per page
     if (report_.beforePrint)
         report_.beforePrint(report_);
     startPage();
@@ -240,18 +241,19 @@ void Generator::placeNow(Output output)
         finishPage();
         startPage();
     }
+    const double height = output.height;
     put(output, 0);
-    y_ += output.height;
+    y_ += height;
 }
 
-void Generator::put(const Output& output, double shiftY)
+void Generator::put(Output& output, double shiftY)
 {
     Page& page = document_.pages.back();
-    for (const DrawItem& item : output.items) {
-        DrawItem placed = item;
-        placed.rect.translate(output.x, y_ + shiftY);
-        page.items.push_back(std::move(placed));
+    for (DrawItem& item : output.items) {
+        item.rect.translate(output.x, y_ + shiftY);
+        page.items.push_back(std::move(item));
     }
+    output.items.clear();
 }
 
 void Generator::endKeep()
@@ -282,7 +284,10 @@ void Generator::flushKept()
 
 void Generator::startPage()
 {
+    // Pages of a report look alike: room for as many items as the last one.
+    const size_t expectedItems = document_.pages.empty() ? 0 : document_.pages.back().items.size();
     document_.pages.emplace_back();
+    document_.pages.back().items.reserve(expectedItems);
     pageOpen_ = true;
     const PageSetup& setup = report_.page;
     const double footerHeight = report_.pageFooterBand() && report_.pageFooterBand()->visible
@@ -295,8 +300,9 @@ void Generator::startPage()
             header->beforePrint(*header);
         if (header->visible) {
             Output out = render(*header, report_.pipeline, setup.margins.left(), 0, 1e9, header->height);
+            const double height = out.height;
             put(out, 0);
-            y_ += out.height;
+            y_ += height;
             if (header->afterPrint)
                 header->afterPrint(*header);
         }
@@ -316,7 +322,8 @@ void Generator::finishPage()
             footer->beforePrint(*footer);
         if (footer->visible) {
             y_ = setup.pageSize().height() - setup.margins.bottom() - footer->height;
-            put(render(*footer, report_.pipeline, setup.margins.left(), 0, 1e9, footer->height), 0);
+            Output out = render(*footer, report_.pipeline, setup.margins.left(), 0, 1e9, footer->height);
+            put(out, 0);
             if (footer->afterPrint)
                 footer->afterPrint(*footer);
         }

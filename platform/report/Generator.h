@@ -42,7 +42,7 @@ private:
     // Pages.
     void place(Output&& output);
     void placeNow(Output output);
-    void put(const Output& output, double shiftY);
+    void put(Output& output, double shiftY); // moves the items onto the page
     void beginKeep() { ++keepDepth_; }
     void endKeep();
     void flushKept();

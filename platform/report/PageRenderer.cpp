@@ -3,12 +3,15 @@
 #include "Document.h"
 #include "Error.h"
 
+#include <QGlyphRun>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRawFont>
 
 #include <cmath>
 
@@ -46,6 +49,84 @@ private:
     double dpiY_;
 };
 
+// Draws texts as glyph runs of the document's fonts at the device's size,
+// shaped once per distinct text: report pages repeat the same few texts
+// (dates, zero amounts, captions) and the PDF engine takes glyph runs
+// without laying them out again. A text with a character the font lacks is
+// drawn through the painter, which falls back to another font.
+class TextPainter {
+public:
+    TextPainter(const Document& document, const QPaintDevice& device)
+    {
+        const double pixelsPerPoint = device.logicalDpiY() / 72.0;
+        for (const ReportFont& f : document.fonts) {
+            const QFont font = f.toQFont();
+            QRawFont raw = QRawFont::fromFont(font);
+            raw.setPixelSize(f.pointSize * pixelsPerPoint);
+            fonts_.push_back({font, raw, f.underline, {}});
+        }
+    }
+
+    void draw(QPainter& painter, int fontIndex, const QRectF& rect, Qt::Alignment alignment, const QString& text)
+    {
+        Font& font = fonts_[fontIndex];
+        auto it = font.shaped.find(text);
+        if (it == font.shaped.end())
+            it = font.shaped.insert(text, shape(font, text));
+        const Shaped& shaped = *it;
+        if (shaped.glyphs.isEmpty()) {
+            painter.setFont(font.font);
+            painter.drawText(rect, int(alignment) | Qt::TextDontClip | Qt::TextSingleLine, text);
+            return;
+        }
+        double x = rect.left();
+        if (alignment & Qt::AlignRight)
+            x = rect.right() - shaped.width;
+        else if (alignment & Qt::AlignHCenter)
+            x = rect.left() + (rect.width() - shaped.width) / 2;
+        painter.drawGlyphRun(QPointF(x, rect.top() + font.raw.ascent()), shaped.glyphs);
+    }
+
+private:
+    struct Shaped {
+        QGlyphRun glyphs; // empty: draw through the painter
+        double width = 0;
+    };
+    struct Font {
+        QFont font;
+        QRawFont raw;
+        bool underline;
+        QHash<QString, Shaped> shaped;
+    };
+
+    static Shaped shape(const Font& font, const QString& text)
+    {
+        Shaped shaped;
+        if (!font.raw.isValid())
+            return shaped;
+        const QList<quint32> indexes = font.raw.glyphIndexesForString(text);
+        for (int i = 0; i < indexes.size(); ++i)
+            if (indexes[i] == 0 && !text.at(i).isSpace())
+                return shaped;
+        const QList<QPointF> advances = font.raw.advancesForGlyphIndexes(indexes);
+        QList<QPointF> positions;
+        positions.reserve(advances.size());
+        double x = 0;
+        for (const QPointF& advance : advances) {
+            positions << QPointF(x, 0);
+            x += advance.x();
+        }
+        shaped.glyphs.setRawFont(font.raw);
+        shaped.glyphs.setGlyphIndexes(indexes);
+        shaped.glyphs.setPositions(positions);
+        shaped.glyphs.setUnderline(font.underline);
+        shaped.width = x;
+        return shaped;
+    }
+
+    std::vector<Font> fonts_;
+};
+
 void drawCheckBox(QPainter& painter, const QRectF& box, bool checked, double pen)
 {
     painter.setBrush(Qt::NoBrush);
@@ -65,16 +146,14 @@ void drawCheckBox(QPainter& painter, const QRectF& box, bool checked, double pen
 
 } // namespace
 
-void drawPage(QPainter& painter, const Document& document, int pageIndex)
+namespace {
+
+void drawItems(QPainter& painter, const Document& document, int pageIndex, TextPainter& texts)
 {
     if (pageIndex < 0 || pageIndex >= document.pageCount())
         return;
     const Scale scale(*painter.device());
-    std::vector<QFont> fonts;
-    fonts.reserve(document.fonts.size());
-    for (const ReportFont& f : document.fonts)
-        fonts.push_back(f.toQFont());
-    int currentFont = -1;
+    QColor currentPen;
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -85,18 +164,18 @@ void drawPage(QPainter& painter, const Document& document, int pageIndex)
         switch (item.kind) {
         case DrawItem::Kind::Text:
         case DrawItem::Kind::PageText: {
-            if (item.font != currentFont) {
-                painter.setFont(fonts[item.font]);
-                currentFont = item.font;
+            if (item.color != currentPen || painter.pen().style() != Qt::SolidLine) {
+                painter.setPen(item.color);
+                currentPen = item.color;
             }
-            painter.setPen(item.color);
             const QString text = item.kind == DrawItem::Kind::Text
                 ? item.text : document.pageText(item.variable, pageIndex);
-            painter.drawText(rect, int(item.alignment) | Qt::TextDontClip | Qt::TextSingleLine, text);
+            texts.draw(painter, item.font, rect, item.alignment, text);
             break;
         }
         case DrawItem::Kind::Line:
             painter.setPen(QPen(item.color, std::max(1.0, scale.points(item.penPoints)), Qt::SolidLine, Qt::FlatCap));
+            currentPen = QColor();
             painter.drawLine(scale.point(item.rect.topLeft()), scale.point(item.rect.bottomRight()));
             break;
         case DrawItem::Kind::Rect:
@@ -106,16 +185,26 @@ void drawPage(QPainter& painter, const Document& document, int pageIndex)
             else
                 painter.setPen(Qt::NoPen);
             painter.drawRect(rect);
+            currentPen = QColor();
             break;
         case DrawItem::Kind::Image:
             painter.drawImage(rect, document.images[item.image]);
             break;
         case DrawItem::Kind::CheckBox:
             drawCheckBox(painter, rect, item.checked, std::max(1.0, scale.points(item.penPoints)));
+            currentPen = QColor();
             break;
         }
     }
     painter.restore();
+}
+
+} // namespace
+
+void drawPage(QPainter& painter, const Document& document, int pageIndex)
+{
+    TextPainter texts(document, *painter.device());
+    drawItems(painter, document, pageIndex, texts);
 }
 
 QImage renderPage(const Document& document, int pageIndex, double dpi)
@@ -143,10 +232,11 @@ void printDocument(const Document& document, QPrinter& printer, int from, int to
     QPainter painter;
     if (!painter.begin(&printer))
         throw Error(QStringLiteral("Não foi possível iniciar a impressão"));
+    TextPainter texts(document, printer);
     for (int page = firstPage; page <= last; ++page) {
         if (page > firstPage)
             printer.newPage();
-        drawPage(painter, document, page - 1);
+        drawItems(painter, document, page - 1, texts);
     }
     painter.end();
 }
@@ -162,10 +252,11 @@ void writePdf(const Document& document, const QString& fileName)
     QPainter painter;
     if (!painter.begin(&writer))
         throw Error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(fileName));
+    TextPainter texts(document, writer);
     for (int page = 0; page < document.pageCount(); ++page) {
         if (page > 0)
             writer.newPage();
-        drawPage(painter, document, page);
+        drawItems(painter, document, page, texts);
     }
     if (document.pageCount() == 0)
         painter.fillRect(QRectF(0, 0, 1, 1), Qt::white);

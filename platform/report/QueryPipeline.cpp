@@ -5,8 +5,26 @@
 #include "platform/db/DateTime.h"
 #include "platform/db/Query.h"
 
+#include <cmath>
+
 namespace report {
 namespace {
+
+// Dates travel as wall-clock values with no zone; a UTC QDateTime keeps
+// them so (no daylight-saving gaps) and reads back without the cost of local
+// time conversions.
+QVariant wallClock(double days)
+{
+    constexpr qint64 kMsPerDay = 86400000;
+    const double whole = std::trunc(days);
+    qint64 ms = std::llround(std::fabs(days - whole) * kMsPerDay);
+    QDate date = db::dateFromDays(whole);
+    if (ms >= kMsPerDay) {
+        ms -= kMsPerDay;
+        date = date.addDays(days < 0 ? -1 : 1);
+    }
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)), Qt::UTC);
+}
 
 QVariant toQVariant(const db::Variant& v)
 {
@@ -24,7 +42,7 @@ QVariant toQVariant(const db::Variant& v)
     case db::VarType::Currency:
         return QVariant(v.toDouble());
     case db::VarType::DateTime:
-        return QVariant(db::dateTimeFromDays(v.toDateTime()));
+        return wallClock(v.toDateTime());
     case db::VarType::Boolean:
         return QVariant(v.toBool());
     case db::VarType::AnsiString:
