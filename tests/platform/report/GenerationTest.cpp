@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+
 using namespace report;
 using report::testing::allTexts;
 using report::testing::findText;
@@ -268,4 +270,38 @@ TEST_F(GenerationTest, CancellingStopsWithThePagesMadeSoFar)
     EXPECT_TRUE(document->cancelled);
     EXPECT_EQ(document->pageCount(), 4) << "the page open when cancelled is closed";
     EXPECT_EQ(progress, (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST(ReportFonts, WindowsFamiliesUseMetricCompatibleFonts)
+{
+    for (const char* family : {"Arial", "MS Sans Serif"}) {
+        ReportFont font;
+        font.family = QString::fromLatin1(family);
+        EXPECT_EQ(QFontInfo(font.toQFont()).family(), QStringLiteral("Liberation Sans")) << family;
+    }
+}
+
+TEST(ReportImages, StretchedFillsTheFrameCentredKeepsItsSize)
+{
+    QImage picture(96, 48, QImage::Format_RGB32); // 25,4 x 12,7 mm at 96 dpi
+    picture.fill(Qt::red);
+    Report r;
+    r.pageHeader().height = 30;
+    auto& stretched = r.pageHeader().add<Image>(QRectF(0, 0, 40, 10));
+    stretched.picture = picture;
+    stretched.stretch = true;
+    auto& centred = r.pageHeader().add<Image>(QRectF(50, 0, 40, 20));
+    centred.picture = picture;
+    centred.center = true;
+    const auto document = r.generate();
+    std::vector<QRectF> frames;
+    for (const DrawItem& item : document->pages[0].items)
+        if (item.kind == DrawItem::Kind::Image)
+            frames.push_back(item.rect.translated(-r.page.margins.left(), -r.page.margins.top()));
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0], QRectF(0, 0, 40, 10));
+    EXPECT_NEAR(frames[1].width(), 25.4, 1e-9);
+    EXPECT_NEAR(frames[1].center().x(), 70, 1e-9);
+    EXPECT_NEAR(frames[1].center().y(), 10, 1e-9);
+    EXPECT_EQ(document->images.size(), 1u) << "one picture stored once";
 }
