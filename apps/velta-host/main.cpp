@@ -1,0 +1,187 @@
+// velta-host: a small host program that drives the report plug-in the way the
+// ERP's own host does. It opens (on first use: creates) the embedded demo
+// database, stores the connection parameters in the session table over its
+// connection, loads the plug-in, calls DBSync, the report (modal, or
+// modeless with --modeless) and LibExit, and unloads it.
+
+#include "HostOptions.h"
+#include "PluginLoader.h"
+
+#include "host/R52304_KX81207.h"
+#include "platform/db/Database.h"
+#include "platform/db/Driver.h"
+#include "platform/db/Error.h"
+#include "platform/erpdb/Accounts.h"
+#include "platform/erpdb/DemoData.h"
+#include "platform/erpdb/ErpDatabase.h"
+#include "platform/erpdb/Settings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+void say(const QString& text)
+{
+    std::fprintf(stderr, "velta-host: %s\n", text.toLocal8Bit().constData());
+}
+
+bool hasDisplay()
+{
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY")
+           || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
+QString defaultDatabaseDir()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("velta/db"));
+}
+
+// The deployment's settings for `dir`: the settings file beside the database
+// when there is one (the plug-in reads the same file), else the user's.
+erpdb::Settings settingsFor(const QString& dir)
+{
+    const QString beside = QDir(dir).filePath(QStringLiteral("velta.ini"));
+    if (!qEnvironmentVariableIsSet("VELTA_SETTINGS") && QFileInfo::exists(beside))
+        qputenv("VELTA_SETTINGS", QFile::encodeName(beside));
+    return erpdb::Settings::load();
+}
+
+// Makes the demo database, with the accounts of the environment or new
+// random ones written to DIR/velta.ini (readable by its owner only).
+void createDemoDatabase(const QString& dir, int titles)
+{
+    const erpdb::Settings env = erpdb::Settings::load(QString());
+    erpdb::NewDatabase accounts{env.adminUser.isEmpty() ? QStringLiteral("VELTA") : env.adminUser.toUpper(),
+                                env.adminPassword, env.rolePassword};
+    const bool generated = accounts.adminPassword.isEmpty() || accounts.rolePassword.isEmpty();
+    if (accounts.adminPassword.isEmpty())
+        accounts.adminPassword = erpdb::randomPassword(20);
+    if (accounts.rolePassword.isEmpty())
+        accounts.rolePassword = erpdb::randomPassword(29);
+
+    say(QStringLiteral("criando o banco de demonstração em %1 (%2 títulos)...").arg(dir).arg(titles));
+    erpdb::DemoOptions demo;
+    demo.titles = titles;
+    demo.adminUser = accounts.adminUser;
+    erpdb::create(dir, accounts, [&](sqlite3* db) { erpdb::generateDemoData(db, demo); });
+    if (generated)
+        erpdb::Settings{dir, accounts.adminUser, accounts.adminPassword, accounts.rolePassword}.saveNew(
+            QDir(dir).filePath(QStringLiteral("velta.ini")));
+}
+
+// The host's connection parameters, as rows of the session table. The
+// password is not among them: the plug-in works on this connection and
+// needs no login of its own.
+void storeSessionParameters(db::Connection& connection, const QString& dir, const erpdb::Settings& settings,
+                            const HostOptions& options)
+{
+    const QList<QPair<QString, QString>> params = {
+        {QStringLiteral("SERVER NAME"), dir},
+        {QStringLiteral("USER NAME"), settings.adminUser},
+        {QStringLiteral("LANGUAGE"), QString::number(options.language)},
+        {QStringLiteral("DEFAULT COMPANY"), QString::number(options.company)},
+    };
+    int position = 0;
+    for (const auto& [name, value] : params) {
+        connection.execute(QStringLiteral("insert into velta.velta_session (NAME, C_VALUE, N_VALUE) values (:n, :c, :p)"),
+                           {{QStringLiteral("n"), db::ParamType::Text, db::Variant::fromString(QStringLiteral("*BDE*") + name)},
+                            {QStringLiteral("c"), db::ParamType::Text, db::Variant::fromString(value)},
+                            {QStringLiteral("p"), db::ParamType::Float, db::Variant::fromDouble(++position)}});
+    }
+}
+
+QWidget* reportWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->objectName() == QLatin1String("F_RTituloPagarGeral"))
+            return w;
+    }
+    return nullptr;
+}
+
+// Saves a picture of the screen (or of the report window, where the platform
+// has no screen to grab) once the window is up, then closes the window.
+void scheduleScreenshot(const QString& file, QObject* context)
+{
+    QTimer::singleShot(1500, context, [file] {
+        QWidget* window = reportWindow();
+        QPixmap picture;
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            picture = screen->grabWindow(0);
+        if (picture.isNull() && window)
+            picture = window->grab();
+        if (picture.isNull() || !picture.save(file, "PNG"))
+            say(QStringLiteral("não foi possível gravar %1").arg(file));
+        else
+            say(QStringLiteral("imagem gravada em %1").arg(file));
+        if (window)
+            window->close();
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    HostOptions options;
+    QString error;
+    if (!parseHostOptions(argc, argv, options, error)) {
+        say(error);
+        std::fputs(HostOptions::usage(), stderr);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(HostOptions::usage(), stdout);
+        return 0;
+    }
+    if (!hasDisplay()) {
+        // Without a display Qt would abort; say how to run instead.
+        QStringList command;
+        for (int i = 0; i < argc; ++i)
+            command << QString::fromLocal8Bit(argv[i]);
+        say(QStringLiteral("não há display. Rode sob o Xvfb:\n  xvfb-run -a %1\n"
+                           "ou sem janela na tela: QT_QPA_PLATFORM=offscreen %1 --screenshot relatorio.png")
+                .arg(command.join(QLatin1Char(' '))));
+        return 2;
+    }
+
+    QApplication app(argc, argv);
+    QString dir = options.databaseDir;
+    try {
+        if (dir.isEmpty())
+            dir = erpdb::Settings::load().serverPath;
+        if (dir.isEmpty())
+            dir = defaultDatabaseDir();
+        dir = QFileInfo(dir).absoluteFilePath();
+        if (!erpdb::holdsDatabase(dir))
+            createDemoDatabase(dir, options.titles);
+        const erpdb::Settings settings = settingsFor(dir);
+
+        erpdb::Handle db(erpdb::open(dir, settings.adminUser, settings.adminPassword));
+        VeltaDbHandle handle{sizeof(VeltaDbHandle), VELTA_DB_DRIVER_EMBEDDED, db.get()};
+        storeSessionParameters(*db::adoptHandle(handle), dir, settings, options);
+
+        PluginLoader plugin(options.libraryPath.isEmpty() ? defaultPluginPath() : options.libraryPath);
+        plugin.entries().dbSync(0, &handle, 0);
+        if (!options.screenshot.isEmpty())
+            scheduleScreenshot(options.screenshot, &app);
+        plugin.entries().report(0, options.modeless ? 0 : 1);
+        if (options.modeless && reportWindow())
+            app.exec(); // until the user closes the last window
+        plugin.entries().libExit();
+        plugin.unload(); // before the connection and the QApplication go
+    } catch (const std::exception& e) {
+        say(QString::fromUtf8(e.what()));
+        return 1;
+    }
+    return 0;
+}
