@@ -299,7 +299,9 @@ void TNumEdit::LimitDecimals(QChar& key)
 
 void TNumEdit::focusInEvent(QFocusEvent* event)
 {
-    if (movesBetweenWindows(event->reason())) {
+    // Coming back from another window is no entry; the first focus of a
+    // window that opens is.
+    if (movesBetweenWindows(event->reason()) && FEntered) {
         QLineEdit::focusInEvent(event);
         return;
     }
