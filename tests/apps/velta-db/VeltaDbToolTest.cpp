@@ -1,0 +1,133 @@
+// velta-db as a user runs it: exit codes, output and what stays in the database.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class VeltaDbTool : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        tmp_ = new QTemporaryDir;
+        dir_ = tmp_->filePath(QStringLiteral("db"));
+        const ToolRun created = run({QStringLiteral("create"), QStringLiteral("--titles"), QStringLiteral("60"), dir_});
+        ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+        createdOut_ = created.out + created.err;
+    }
+    static void TearDownTestSuite()
+    {
+        delete tmp_;
+        tmp_ = nullptr;
+    }
+
+    // Runs velta-db with no account in the environment: the settings file
+    // written beside the database is the only source.
+    static ToolRun run(const QStringList& args)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"VELTA_SETTINGS", "VELTA_SERVER", "VELTA_USER", "VELTA_PASSWORD", "VELTA_ROLE_PASSWORD"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp_->filePath(QStringLiteral("config")));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(VELTA_DB_EXE), args);
+        p.waitForFinished(120000);
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    static ToolRun sql(const QString& statement, const QStringList& params = {})
+    {
+        QStringList args{QStringLiteral("sql"), dir_, statement};
+        for (const QString& p : params)
+            args << QStringLiteral("--param") << p;
+        return run(args);
+    }
+
+    static QTemporaryDir* tmp_;
+    static QString dir_;
+    static QString createdOut_;
+};
+
+QTemporaryDir* VeltaDbTool::tmp_ = nullptr;
+QString VeltaDbTool::dir_;
+QString VeltaDbTool::createdOut_;
+
+TEST_F(VeltaDbTool, CreateWritesTheAccountsOwnerOnlyAndNeverShowsThem)
+{
+    const QString ini = QDir(dir_).filePath(QStringLiteral("velta.ini"));
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_EQ(QFile::permissions(ini).toInt() & 0x0077, 0);
+    const QRegularExpression rolePassword(QStringLiteral("role_password=([A-Z0-9]+)\\n"));
+    const auto m = rolePassword.match(text);
+    ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+    EXPECT_EQ(m.captured(1).size(), 29);
+    EXPECT_FALSE(createdOut_.contains(m.captured(1)));
+}
+
+TEST_F(VeltaDbTool, CreateRefusesADirectoryWithADatabase)
+{
+    const ToolRun again = run({QStringLiteral("create"), dir_});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.err.contains(QStringLiteral("já contém um banco de dados"))) << again.err.toStdString();
+}
+
+TEST_F(VeltaDbTool, PrintsRowsWithNamesAndKinds)
+{
+    const ToolRun r = sql(QStringLiteral("SELECT CODIGO_EMPRESA, RAZAO_SOCIAL, :P TEXTO FROM VELTA_FIS.EMPRESA"
+                                     " WHERE CODIGO_EMPRESA = 1"),
+                      {QStringLiteral("P=olá")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("CODIGO_EMPRESA:FLOAT\tRAZAO_SOCIAL:TEXT\tTEXTO:TEXT\n"
+                                    "1\tVELTA ALIMENTOS S/A\tolá\n"));
+}
+
+TEST_F(VeltaDbTool, BadInputEndsWithTheOracleMessage)
+{
+    struct Row {
+        const char* why;
+        QString statement;
+        QStringList params;
+        const char* code;
+    };
+    const Row rows[] = {
+        {"unknown table", QStringLiteral("SELECT * FROM VELTA_FIN.NADA"), {}, "ORA-00942: "},
+        {"syntax error", QStringLiteral("SELEC 1 FROM DUAL"), {}, "ORA-00900: "},
+        {"a text that is no number bound to a number",
+         QStringLiteral("UPDATE VELTA_FIN.BANCO SET NOME = 'X' WHERE CODIGO_BANCO = :B"), {QStringLiteral("B=abc")},
+         "ORA-01722: "},
+    };
+    for (const Row& r : rows) {
+        const ToolRun got = sql(r.statement, r.params);
+        EXPECT_EQ(got.exitCode, 1) << r.why;
+        EXPECT_TRUE(got.err.startsWith(QLatin1String(r.code))) << r.why << ": " << got.err.toStdString();
+    }
+}
+
+TEST_F(VeltaDbTool, AFailedStatementWritesNothing)
+{
+    const QString name = QStringLiteral("SELECT NOME FROM VELTA_FIN.BANCO WHERE CODIGO_BANCO = 1");
+    const QString before = sql(name).out;
+    const ToolRun failed = sql(QStringLiteral("BEGIN UPDATE VELTA_FIN.BANCO SET NOME = 'ALTERADO' WHERE CODIGO_BANCO = 1;"
+                                          " INSERT INTO VELTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (1, 'DUPLICADO'); END;"));
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.err.startsWith(QLatin1String("ORA-00001: "))) << failed.err.toStdString();
+    EXPECT_EQ(sql(name).out, before);
+    EXPECT_TRUE(before.contains(QStringLiteral("BANCO DO BRASIL"))) << before.toStdString();
+}
+
+} // namespace
