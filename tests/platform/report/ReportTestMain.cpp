@@ -1,5 +1,6 @@
 // The report tests need a Qt application (fonts, printers, widgets) and the
-// separators the library runs with.
+// separators the library runs with. Listing the tests (ctest's discovery,
+// which runs without the tests' offscreen environment) needs neither.
 
 #include "platform/ui/FormatSettings.h"
 
@@ -9,9 +10,11 @@
 
 int main(int argc, char** argv)
 {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     QApplication app(argc, argv);
     ui::FormatSettings::process().decimalSeparator = QLatin1Char(',');
     ui::FormatSettings::process().thousandSeparator = QLatin1Char('.');
-    ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
