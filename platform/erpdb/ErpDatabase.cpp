@@ -103,12 +103,8 @@ void attach(sqlite3* db, const QString& location, const char* schema)
 
 void attachFiles(sqlite3* db, const QString& dir, const char* mode)
 {
-    for (const char* schema : kSchemas) {
+    for (const char* schema : kSchemas)
         attach(db, fileUri(schemaFile(dir, schema), mode), schema);
-        // The report reads every title several times through the package
-        // routines: keep the pages in memory instead of rereading them.
-        execScript(db, (QByteArrayLiteral("PRAGMA ") + schema + ".cache_size = -32768").constData());
-    }
 }
 
 // What every connection gets after logon: integrity checks, patience with a
@@ -216,6 +212,10 @@ sqlite3* open(const QString& dir, const QString& user, const QString& password)
     }
     Handle db = openMainInMemory();
     attachFiles(db.get(), dir, "rw");
+    // The report reads every title several times through the package
+    // routines: keep the pages in memory instead of rereading them.
+    for (const char* schema : kSchemas)
+        execScript(db.get(), (QByteArrayLiteral("PRAGMA ") + schema + ".cache_size = -32768").constData());
     if (!Accounts(db.get()).checkLogin(user, password))
         throwLogonDenied();
     startSession(db.get(), user);
