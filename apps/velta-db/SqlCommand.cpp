@@ -83,24 +83,11 @@ void startSession(const erpdb::Settings& settings)
     q.execSql();
 }
 
-const char* kindLabel(db::FieldKind kind)
-{
-    switch (kind) {
-    case db::FieldKind::Text: return "TEXT";
-    case db::FieldKind::Float: return "FLOAT";
-    case db::FieldKind::Integer: return "INTEGER";
-    case db::FieldKind::DateTime: return "DATETIME";
-    case db::FieldKind::Blob: return "BLOB";
-    case db::FieldKind::Unknown: break;
-    }
-    return "UNKNOWN";
-}
-
 void printRows(db::Query& q)
 {
     QStringList header;
     for (int c = 0; c < q.fieldCount(); ++c)
-        header << QStringLiteral("%1:%2").arg(q.field(c).fieldName(), QLatin1String(kindLabel(q.field(c).kind())));
+        header << QStringLiteral("%1:%2").arg(q.field(c).fieldName(), QLatin1String(db::kindName(q.field(c).kind())));
     std::printf("%s\n", header.join(QLatin1Char('\t')).toUtf8().constData());
     for (q.first(); !q.eof(); q.next()) {
         QStringList cells;

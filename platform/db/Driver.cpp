@@ -5,12 +5,12 @@ namespace db {
 const char* kindName(FieldKind k)
 {
     switch (k) {
-    case FieldKind::Unknown: return "unknown";
-    case FieldKind::Text: return "text";
-    case FieldKind::Float: return "float";
-    case FieldKind::Integer: return "integer";
-    case FieldKind::DateTime: return "datetime";
-    case FieldKind::Blob: return "blob";
+    case FieldKind::Unknown: return "UNKNOWN";
+    case FieldKind::Text: return "TEXT";
+    case FieldKind::Float: return "FLOAT";
+    case FieldKind::Integer: return "INTEGER";
+    case FieldKind::DateTime: return "DATETIME";
+    case FieldKind::Blob: return "BLOB";
     }
     return "?";
 }

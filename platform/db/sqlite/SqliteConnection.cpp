@@ -250,8 +250,13 @@ SqliteConnection::SqliteConnection(sqlite3* db, bool owns) : db_(db), owns_(owns
 SqliteConnection::~SqliteConnection()
 {
     catalog_.reset();
-    if (owns_)
-        sqlite3_close_v2(db_);
+    if (!owns_)
+        return;
+    // Functions registered on the connection may keep prepared statements of
+    // their own; finalize them so that closing really closes.
+    while (sqlite3_stmt* stmt = sqlite3_next_stmt(db_, nullptr))
+        sqlite3_finalize(stmt);
+    sqlite3_close(db_);
 }
 
 const Translation& SqliteConnection::translation(const QString& sql)
