@@ -20,11 +20,12 @@
 
 namespace {
 
+// The library's windows (named F_...) among the top-level widgets.
 QStringList topLevelNames(bool visibleOnly)
 {
     QStringList names;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->objectName().isEmpty() && (!visibleOnly || w->isVisible()))
+        if (w->objectName().startsWith(QLatin1String("F_")) && (!visibleOnly || w->isVisible()))
             names << w->objectName();
     }
     names.sort();
@@ -78,13 +79,13 @@ TEST(Plugin, LoadSyncModelessReportExitAndUnload)
     EXPECT_EQ(topLevelNames(true), QStringList{"F_RTituloPagarGeral"});
 
     libExit();
-    // What the application object still owns: its hidden main window, the
-    // multi-select lookup and the modeless report.
-    EXPECT_EQ(topLevelNames(false), (QStringList{"Application", "F_PesquisaGlobal5Report", "F_RTituloPagarGeral"}));
+    // What the application object still owns: the multi-select lookup and
+    // the modeless report.
+    EXPECT_EQ(topLevelNames(false), (QStringList{"F_PesquisaGlobal5Report", "F_RTituloPagarGeral"}));
 
     ASSERT_EQ(dlclose(library), 0) << dlerror();
     EXPECT_EQ(dlopen(VELTA_PLUGIN_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr) << "still loaded after dlclose";
-    EXPECT_TRUE(topLevelNames(false).isEmpty());
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "widgets left after unload";
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
 }
 
