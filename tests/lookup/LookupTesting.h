@@ -9,6 +9,7 @@
 #include "platform/erpdb/ErpDatabase.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/testing/FakeDialogs.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/QtTestApp.h"
 
 #include <gtest/gtest.h>

@@ -27,12 +27,13 @@ public:
     {
         window.show();
         window.activateWindow();
-        QTest::qWaitForWindowExposed(&window);
+        exposed = QTest::qWaitForWindowExposed(&window);
         QTest::qWait(300);
-        saved = window.grab().save(file_);
+        saved = exposed && window.grab().save(file_);
         window.close();
         return 0;
     }
+    bool exposed = false;
     bool saved = false;
 
 private:

@@ -3,6 +3,7 @@
 #include "LookupTesting.h"
 
 #include "lookup/C_PesquisaGlobal.h"
+#include "platform/ui/SpeedButton.h"
 
 #include <QAction>
 #include <QLineEdit>

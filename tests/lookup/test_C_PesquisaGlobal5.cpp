@@ -185,10 +185,11 @@ TEST_F(WordSearch, TitleClicksOrderAscendingAndKeepTheSearch)
         WordSearchLookup& d = five ? static_cast<WordSearchLookup&>(d5) : d2;
         whileOpen([&](QWidget&) {
             searchFor(d, QStringLiteral("Iniciado"), QStringLiteral("ban"));
+            // Texts compare by their characters' codes: "S" before "d".
             d.DBGrid1TitleClick(1);
-            EXPECT_EQ(columnTexts(*d.DBGrid1, 1), (QStringList{"Banco do Brasil S.A.", "Banco Safra", "Banrisul"}));
+            EXPECT_EQ(columnTexts(*d.DBGrid1, 1), (QStringList{"Banco Safra", "Banco do Brasil S.A.", "Banrisul"}));
             d.DBGrid1TitleClick(1);
-            EXPECT_EQ(columnTexts(*d.DBGrid1, 1), (QStringList{"Banco do Brasil S.A.", "Banco Safra", "Banrisul"}));
+            EXPECT_EQ(columnTexts(*d.DBGrid1, 1), (QStringList{"Banco Safra", "Banco do Brasil S.A.", "Banrisul"}));
             d.DBGrid1TitleClick(0);
             EXPECT_EQ(columnTexts(*d.DBGrid1, 0), (QStringList{"1", "41", "422"}));
             const QStringList sql = d.Query.sql();
@@ -212,7 +213,7 @@ TEST_F(WordSearch, TheStatementLayoutWrapsTheCallersSelect)
     whileOpen([&](QWidget&) {
         EXPECT_EQ(five.Query.sql(), (QStringList{"SELECT * FROM (", kBanks, ")", "/* Clausula WHERE */",
                                                   "/* Clausula ORDER BY */", "ORDER BY \"Nome\""}));
-        EXPECT_EQ(columnTexts(*five.DBGrid1, 1).first(), QStringLiteral("Banco do Brasil S.A."));
+        EXPECT_EQ(columnTexts(*five.DBGrid1, 1).first(), QStringLiteral("Banco Safra")); // "S" before "d"
     });
     five.Open(kBanks, 1, 2, 3, pgWordSearch, QStringLiteral("  Nome "));
 
@@ -237,7 +238,7 @@ TEST_F(WordSearch, RowIdIsLeftOutOfTheListAndTheGridOfFiveOnly)
         five.DBGrid1->setCurrentIndex(five.DBGrid1->model()->index(0, 0));
         five.B_OK->click();
     });
-    EXPECT_EQ(five.Open(sql, 2, 1, 3, pgWordSearch, QStringLiteral("Nome")).toInt32(), 1);
+    EXPECT_EQ(five.Open(sql, 2, 1, 3, pgWordSearch, QStringLiteral("Nome")).toInt32(), 422); // Banco Safra
 
     TF_PesquisaGlobal2 two;
     whileOpen([&](QWidget&) {

@@ -145,7 +145,9 @@ TEST_F(MultiSelect, InvertOnRowsOneAndThreeOfFourTicksTwoAndFour)
 
 TEST_F(MultiSelect, DoubleClickTicksTheRowAndAccepts)
 {
-    fill(kTickedBanks + QStringLiteral(" where codigo_banco in (1, 41, 237) order by codigo_banco"), true, 2);
+    fill(QStringLiteral("select 0 sel, codigo_banco \"Código\", nome \"Nome\" from velta_fin.banco"
+                        " where codigo_banco in (1, 41, 237) order by codigo_banco"),
+         true, 2);
     whileOpen([&](QWidget&) {
         tick(0);
         dialog.cxGrid1->setCurrentIndex(dialog.cxGrid1->model()->index(2, 1));
@@ -181,15 +183,17 @@ TEST_F(MultiSelect, SituationBoxesRestrictTheRowsAndInactiveRowsAreRed)
         EXPECT_EQ(colours(), (QStringList{red, red, red, red}));
 
         dialog.chkAtivos->click(); // both
+        EXPECT_EQ(dialog.Query.sql().last(), QString()); // no restriction
         EXPECT_EQ(dialog.Query.recordCount(), 8);
         EXPECT_EQ(colours(), (QStringList{black, black, black, black, red, red, red, red}));
         EXPECT_EQ(dialog.cxGrid1->palette().color(QPalette::Highlight), QColor(10, 36, 106));
         EXPECT_EQ(dialog.cxGrid1->palette().color(QPalette::HighlightedText), QColor(Qt::white));
         EXPECT_TRUE(messages->shown.empty());
 
-        dialog.chkAtivos->click();
+        dialog.chkAtivos->click(); // inactive ones again
         dialog.chkInativos->click(); // neither: a message, no search
-        EXPECT_EQ(dialog.Query.recordCount(), 8);
+        EXPECT_EQ(dialog.Query.sql().last(), QStringLiteral(" AND ATIVO = 0 "));
+        EXPECT_EQ(dialog.Query.recordCount(), 4);
         dialog.B_Cancela->click();
     });
     EXPECT_FALSE(dialog.Open().has_value());
