@@ -169,6 +169,7 @@ void LookupDialog::changeQuery(const std::function<void(db::Query&)>& change)
     const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     model_->reload(change);
     if (Query.active()) {
+        grid_->resizeColumnsToContents(); // the texts show whole; the grid scrolls sideways
         QueryAfterOpen();
         followQueryRow();
     }
