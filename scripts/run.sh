@@ -14,6 +14,14 @@ if [ ! -f "$demo/velta.ini" ]; then
 fi
 export VELTA_SETTINGS=${VELTA_SETTINGS:-$demo/velta.ini}
 
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  # The host program loads the report plug-in and opens the report window.
+  exec "$build/apps/velta-host" --db "$demo" "$@"
+fi
+
+echo "Sem tela gráfica: para abrir o relatório rode"
+echo "  xvfb-run -a -s '-screen 0 1280x900x24' $build/apps/velta-host --db $demo --screenshot relatorio.png"
+echo "(ou, com uma tela, $build/apps/velta-host --db $demo)."
 echo
 echo "Títulos a pagar por empresa e aprovação, vencendo até hoje:"
 "$build/apps/velta-db" sql "$demo" "
