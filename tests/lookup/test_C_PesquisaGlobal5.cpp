@@ -275,3 +275,28 @@ TEST_F(WordSearch, SearchButtonOfFiveFollowsTheSearchText)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WordSearch, EnterInTheSearchEditSearchesF3SearchesEscCancels)
+{
+    TF_PesquisaGlobal5 dialog;
+    whileOpen([&](QWidget&) {
+        ASSERT_TRUE(dialog.Word_Search->hasFocus());
+        QTest::keyClicks(dialog.Word_Search, "banco");
+        QTest::keyClick(dialog.Word_Search, Qt::Key_Return);
+        EXPECT_EQ(bound(dialog.Query), QStringLiteral("%BANCO%"));
+        EXPECT_EQ(dialog.Query.recordCount(), 3); // Banco do Brasil, Itaú Unibanco, Banco Safra
+        EXPECT_TRUE(dialog.DBGrid1->hasFocus());
+        dialog.Word_Search->setText(QStringLiteral("unibanco"));
+        QTest::keyClick(dialog.DBGrid1, Qt::Key_F3); // one row: accepted at once
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_EQ(dialog.Open(kBanks, 1, 2, 3, pgWordSearch, QString()).toInt32(), 341);
+
+    whileOpen([&](QWidget&) { QTest::keyClick(dialog.DBGrid1, Qt::Key_Escape); });
+    EXPECT_TRUE(dialog.Open(kBanks, 1, 2, 3, pgWordSearch, QString()).isNull());
+    EXPECT_EQ(dialog.modalResult(), LookupDialog::ModalResult::Cancel);
+}
+
+} // namespace
