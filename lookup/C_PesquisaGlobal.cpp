@@ -162,16 +162,6 @@ void TF_PesquisaGlobal::B_PesquisaClick(QObject*)
     });
 }
 
-void TF_PesquisaGlobal::B_OKClick(QObject*)
-{
-    endModal(ModalResult::OK);
-}
-
-void TF_PesquisaGlobal::B_CancelaClick(QObject*)
-{
-    endModal(ModalResult::Cancel);
-}
-
 void TF_PesquisaGlobal::DBGrid1DblClick(QObject*)
 {
     B_OKClick(B_OK);

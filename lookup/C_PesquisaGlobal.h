@@ -57,8 +57,6 @@ public:
     QAction* Pesquisar2 = nullptr;
 
     void B_PesquisaClick(QObject* Sender);
-    void B_OKClick(QObject* Sender);
-    void B_CancelaClick(QObject* Sender);
     void DBGrid1DblClick(QObject* Sender);
     void DBGrid1TitleClick(int column);
     void Pesquisar1Click(QObject* Sender);

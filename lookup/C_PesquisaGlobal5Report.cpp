@@ -314,16 +314,6 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject*)
         acceptSoon();
 }
 
-void TF_PesquisaGlobal5Report::B_OKClick(QObject*)
-{
-    endModal(ModalResult::OK);
-}
-
-void TF_PesquisaGlobal5Report::B_CancelaClick(QObject*)
-{
-    endModal(ModalResult::Cancel);
-}
-
 void TF_PesquisaGlobal5Report::chkAtivosClick(QObject*)
 {
     B_LocalizaClick(chkAtivos);

@@ -86,8 +86,6 @@ public:
     int Tag = 0;
 
     void B_LocalizaClick(QObject* Sender);
-    void B_OKClick(QObject* Sender);
-    void B_CancelaClick(QObject* Sender);
     void chkAtivosClick(QObject* Sender);
     void chkInativosClick(QObject* Sender);
     void cxGrid1DBTableView1DblClick(QObject* Sender);

@@ -60,6 +60,16 @@ LookupDialog::ModalResult LookupDialog::runModal()
     return modalResult_;
 }
 
+void LookupDialog::B_OKClick(QObject*)
+{
+    endModal(ModalResult::OK);
+}
+
+void LookupDialog::B_CancelaClick(QObject*)
+{
+    endModal(ModalResult::Cancel);
+}
+
 void LookupDialog::endModal(ModalResult result)
 {
     modalResult_ = result;

@@ -35,6 +35,10 @@ public:
     // The statement holder on "Data_Base" whose rows the grid shows.
     db::Query Query;
 
+    // OK and Cancel of every lookup: end the modal run with that result.
+    void B_OKClick(QObject* Sender);
+    void B_CancelaClick(QObject* Sender);
+
 protected:
     LookupDialog(QWidget* parent, const QString& name, const QSize& clientSize);
 

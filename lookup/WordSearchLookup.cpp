@@ -62,16 +62,6 @@ lookup::Predicate WordSearchLookup::Predicado(const QString& operador, const QSt
     return lookup::predicate(operador, valor);
 }
 
-void WordSearchLookup::B_OKClick(QObject*)
-{
-    endModal(ModalResult::OK);
-}
-
-void WordSearchLookup::B_CancelaClick(QObject*)
-{
-    endModal(ModalResult::Cancel);
-}
-
 void WordSearchLookup::DBGrid1DblClick(QObject*)
 {
     B_OKClick(B_OK);

@@ -39,8 +39,6 @@ public:
     QMenu* PopupMenu2 = nullptr;
     QAction* Localizar1 = nullptr;
 
-    void B_OKClick(QObject* Sender);
-    void B_CancelaClick(QObject* Sender);
     void DBGrid1DblClick(QObject* Sender);
     // Orders the rows by the field of grid column `column`, ascending; the
     // search condition stays.
