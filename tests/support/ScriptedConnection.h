@@ -60,7 +60,7 @@ public:
         }
         return std::make_unique<Rows>(std::vector<db::ColumnInfo>{}, std::vector<std::vector<db::Variant>>{});
     }
-    long long rowsAffected() const override { return 0; }
+    long long rowsAffected() const override { return affected; }
 
     QStringList sqls() const
     {
@@ -72,6 +72,7 @@ public:
 
     std::vector<Rule> rules;
     std::vector<Statement> statements;
+    long long affected = 0; // what rowsAffected() answers
 
 private:
     class Rows : public db::Cursor {

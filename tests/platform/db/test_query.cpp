@@ -2,66 +2,36 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/velta_db_handle.h"
+#include "tests/support/ScriptedConnection.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A connection that records what it is asked and answers with fixed rows.
-struct Recorder {
-    std::vector<QString> statements;
-    std::vector<std::vector<db::BoundParam>> params;
-    int destroyed = 0;
-};
+using testsupport::ScriptedConnection;
 
-class FakeCursor : public db::Cursor {
+// A scripted connection that answers every SELECT with three rows and counts
+// how often it is destroyed.
+class FakeConnection : public ScriptedConnection {
 public:
-    FakeCursor(std::vector<db::ColumnInfo> columns, std::vector<std::vector<db::Variant>> rows)
-        : columns_(std::move(columns)), rows_(std::move(rows))
+    explicit FakeConnection(int& destroyed) : destroyed_(destroyed)
     {
+        answer("SELECT", {{"CODIGO", db::FieldKind::Float}, {"NOME", db::FieldKind::Text}},
+               {{db::Variant::fromDouble(1), db::Variant::fromString("A")},
+                {db::Variant::fromDouble(2), db::Variant::fromString("B")},
+                {db::Variant::fromDouble(3), db::Variant::null()}});
+        affected = 4;
     }
-    const std::vector<db::ColumnInfo>& columns() const override { return columns_; }
-    bool fetch(std::vector<db::Variant>& row) override
-    {
-        if (next_ >= rows_.size())
-            return false;
-        row = rows_[next_++];
-        return true;
-    }
+    ~FakeConnection() override { ++destroyed_; }
 
 private:
-    std::vector<db::ColumnInfo> columns_;
-    std::vector<std::vector<db::Variant>> rows_;
-    size_t next_ = 0;
-};
-
-class FakeConnection : public db::Connection {
-public:
-    explicit FakeConnection(Recorder& r) : r_(r) {}
-    ~FakeConnection() override { ++r_.destroyed; }
-
-    std::unique_ptr<db::Cursor> execute(const QString& sql, const std::vector<db::BoundParam>& params) override
-    {
-        r_.statements.push_back(sql);
-        r_.params.push_back(params);
-        if (!sql.startsWith("SELECT"))
-            return std::make_unique<FakeCursor>(std::vector<db::ColumnInfo>{}, std::vector<std::vector<db::Variant>>{});
-        return std::make_unique<FakeCursor>(
-            std::vector<db::ColumnInfo>{{"CODIGO", db::FieldKind::Float}, {"NOME", db::FieldKind::Text}},
-            std::vector<std::vector<db::Variant>>{{db::Variant::fromDouble(1), db::Variant::fromString("A")},
-                                                  {db::Variant::fromDouble(2), db::Variant::fromString("B")},
-                                                  {db::Variant::fromDouble(3), db::Variant::null()}});
-    }
-    long long rowsAffected() const override { return 4; }
-
-private:
-    Recorder& r_;
+    int& destroyed_;
 };
 
 class QueryTest : public testing::Test {
 protected:
-    Recorder recorder;
-    FakeConnection host{recorder};
+    int destroyed = 0;
+    FakeConnection host{destroyed};
     db::Database database{"Data_Base"};
 
     void SetUp() override { database.bind(&host); }
@@ -93,7 +63,7 @@ TEST_F(QueryTest, ReadsFieldsByNameAndNavigates)
     EXPECT_TRUE(q.eof());
     EXPECT_EQ(q.fieldByName("CODIGO").asInteger(), 3);
     EXPECT_THROW(q.fieldByName("MISSING"), db::Error);
-    EXPECT_EQ(recorder.statements.back(), "SELECT CODIGO, NOME\n  FROM T");
+    EXPECT_EQ(host.sqls().back(), "SELECT CODIGO, NOME\n  FROM T");
 }
 
 TEST_F(QueryTest, CallerMayEditInMemoryRows)
@@ -136,7 +106,7 @@ TEST_F(QueryTest, BeforeOpenMayRewriteTheStatementAndItsParametersTravel)
     };
     q.open();
     EXPECT_EQ(afterOpenCalls, 1);
-    const auto& sent = recorder.params.back();
+    const auto& sent = host.statements.back().params;
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].name, "A");
     EXPECT_EQ(sent[0].value, db::Variant::fromDouble(1.5));
@@ -174,10 +144,10 @@ TEST_F(QueryTest, OpeningAStatementWithoutRowsIsAnError)
 
 TEST(Database, BindingNeverRunsAfterConnectNorOwnsTheHostConnection)
 {
-    Recorder recorder;
+    int destroyed = 0;
     int afterConnectCalls = 0;
     {
-        FakeConnection host(recorder);
+        FakeConnection host(destroyed);
         db::Database database("Bound");
         database.afterConnect = [&](db::Database&) { ++afterConnectCalls; };
         database.bind(&host);
@@ -186,19 +156,22 @@ TEST(Database, BindingNeverRunsAfterConnectNorOwnsTheHostConnection)
         q.open();
         database.unbind();
         EXPECT_FALSE(q.active()) << "unbinding closes the datasets";
-        EXPECT_EQ(recorder.destroyed, 0) << "a host connection is let go, not closed";
+        EXPECT_EQ(destroyed, 0) << "a host connection is let go, not closed";
     }
     EXPECT_EQ(afterConnectCalls, 0);
 }
 
 TEST(Database, OwnConnectionOpensOnFirstUseAndRunsAfterConnectOnce)
 {
-    Recorder recorder;
+    int destroyed = 0;
+    FakeConnection* opened = nullptr;
     db::Database database("Own");
     database.setParams({"SERVER NAME=demo", "DEFAULT COMPANY=15"});
     database.setOpener([&](const db::Database& d) {
         EXPECT_EQ(d.param("default company"), "15");
-        return std::make_unique<FakeConnection>(recorder);
+        auto connection = std::make_unique<FakeConnection>(destroyed);
+        opened = connection.get();
+        return connection;
     });
     std::vector<QString> order;
     database.afterConnect = [&](db::Database& d) {
@@ -214,24 +187,25 @@ TEST(Database, OwnConnectionOpensOnFirstUseAndRunsAfterConnectOnce)
     q.close();
     q.open();
     EXPECT_EQ(order.size(), 1u);
-    ASSERT_EQ(recorder.statements.size(), 3u);
-    EXPECT_EQ(recorder.statements[0], "SET ROLE R");
+    ASSERT_NE(opened, nullptr);
+    ASSERT_EQ(opened->statements.size(), 3u);
+    EXPECT_EQ(opened->statements[0].sql, "SET ROLE R");
     EXPECT_THROW(database.setParams({}), db::Error) << "parameters change only while not connected";
     database.unbind();
-    EXPECT_EQ(recorder.destroyed, 1) << "an own connection is closed";
+    EXPECT_EQ(destroyed, 1) << "an own connection is closed";
 }
 
 TEST(Database, FailedAfterConnectLeavesNoConnection)
 {
-    Recorder recorder;
+    int destroyed = 0;
     db::Database database("Failing");
-    database.setOpener([&](const db::Database&) { return std::make_unique<FakeConnection>(recorder); });
+    database.setOpener([&](const db::Database&) { return std::make_unique<FakeConnection>(destroyed); });
     database.afterConnect = [](db::Database&) { throw db::Error::oracle(1979, "senha inválida"); };
     db::Query q("Failing");
     q.setSqlText("SELECT 1 FROM DUAL");
     EXPECT_THROW(q.open(), db::Error);
     EXPECT_FALSE(database.connected());
-    EXPECT_EQ(recorder.destroyed, 1);
+    EXPECT_EQ(destroyed, 1);
 }
 
 TEST(Database, UnknownAliasAndUnknownDriverAreErrors)
