@@ -162,12 +162,12 @@ RoutineRegistry::RoutineRegistry(sqlite3* db, std::shared_ptr<SessionState> sess
 {
 }
 
-QString RoutineRegistry::sqliteName(const RoutineSpec& spec)
+QString RoutineRegistry::sqliteName(const RoutineDefinition& routine)
 {
-    QString name = QString::fromLatin1(spec.owner) + QStringLiteral("__");
-    if (spec.package)
-        name += QString::fromLatin1(spec.package) + QStringLiteral("__");
-    return (name + QString::fromLatin1(spec.name)).toUpper();
+    QString name = QString::fromLatin1(routine.owner) + QStringLiteral("__");
+    if (routine.package)
+        name += QString::fromLatin1(routine.package) + QStringLiteral("__");
+    return (name + QString::fromLatin1(routine.name)).toUpper();
 }
 
 void RoutineRegistry::registerFunction(const QByteArray& name, int argCount, RoutineFn fn, int flags)
@@ -186,27 +186,27 @@ void RoutineRegistry::addPlain(const char* sqliteName, int argCount, RoutineFn f
     registerFunction(QByteArray(sqliteName), argCount, fn, innocuous ? SQLITE_INNOCUOUS : 0);
 }
 
-void RoutineRegistry::add(const RoutineSpec& spec)
+void RoutineRegistry::add(const RoutineDefinition& routine)
 {
-    const QByteArray name = sqliteName(spec).toUtf8();
-    const int flags = spec.deterministic ? SQLITE_DETERMINISTIC : 0;
-    for (int n = spec.minArgs; n <= spec.maxArgs; ++n)
-        registerFunction(name, n, spec.fn, flags);
+    const QByteArray name = sqliteName(routine).toUtf8();
+    const int flags = routine.deterministic ? SQLITE_DETERMINISTIC : 0;
+    for (int n = routine.minArgs; n <= routine.maxArgs; ++n)
+        registerFunction(name, n, routine.fn, flags);
 
     sqlite3_stmt* stmt = nullptr;
     const char* sql = "INSERT INTO temp.ORA_ROUTINES (OWNER, PACKAGE_NAME, ROUTINE_NAME, SQLITE_NAME,"
                       " RETURN_KIND, MIN_ARGS, MAX_ARGS) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
     if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK)
         throwRecursiveSqlError(db_);
-    sqlite3_bind_text(stmt, 1, spec.owner, -1, SQLITE_STATIC);
-    if (spec.package)
-        sqlite3_bind_text(stmt, 2, spec.package, -1, SQLITE_STATIC);
-    sqlite3_bind_text(stmt, 3, spec.name, -1, SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 1, routine.owner, -1, SQLITE_STATIC);
+    if (routine.package)
+        sqlite3_bind_text(stmt, 2, routine.package, -1, SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 3, routine.name, -1, SQLITE_STATIC);
     sqlite3_bind_text(stmt, 4, name.constData(), name.size(), SQLITE_STATIC);
-    if (spec.returnKind)
-        sqlite3_bind_text(stmt, 5, spec.returnKind, -1, SQLITE_STATIC);
-    sqlite3_bind_int(stmt, 6, spec.minArgs);
-    sqlite3_bind_int(stmt, 7, spec.maxArgs);
+    if (routine.returnKind)
+        sqlite3_bind_text(stmt, 5, routine.returnKind, -1, SQLITE_STATIC);
+    sqlite3_bind_int(stmt, 6, routine.minArgs);
+    sqlite3_bind_int(stmt, 7, routine.maxArgs);
     const int rc = sqlite3_step(stmt);
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE)

@@ -50,7 +50,7 @@ private:
 using RoutineFn = void (*)(Call&);
 
 // How the data dictionary describes a routine (see Dictionary.h).
-struct RoutineSpec {
+struct RoutineDefinition {
     const char* owner;        // 'VELTA_FIN'
     const char* package;      // 'PKG_TITULO_PAGAR'; nullptr for a standalone routine
     const char* name;         // 'VALOR_ABERTO'
@@ -66,13 +66,13 @@ class RoutineRegistry {
 public:
     RoutineRegistry(sqlite3* db, std::shared_ptr<SessionState> session);
 
-    void add(const RoutineSpec& spec);
+    void add(const RoutineDefinition& routine);
     // A function under its own name, not listed in the dictionary
     // (ORA_USER, ORA_SET_ROLE).
     void addPlain(const char* sqliteName, int argCount, RoutineFn fn, bool innocuous);
 
     // The name a routine is registered under: OWNER__PACKAGE__NAME.
-    static QString sqliteName(const RoutineSpec& spec);
+    static QString sqliteName(const RoutineDefinition& routine);
 
 private:
     void registerFunction(const QByteArray& name, int argCount, RoutineFn fn, int flags);
