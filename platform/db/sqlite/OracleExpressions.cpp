@@ -417,7 +417,9 @@ Value StatementTranslator::builtin(const Expr& e, Scope& scope)
                 v = coerce(v, Kind::Number);
             if (name == QLatin1String("MIN") || name == QLatin1String("MAX"))
                 kind = v.kind;
-            sql = name.toLower() + QLatin1Char('(') + (e.distinct ? QStringLiteral("DISTINCT ") : QString()) + v.sql
+            // SUM adds up as NUMBER does (exact to the cent), see ORA_SUM.
+            const QString function = name == QLatin1String("SUM") ? QStringLiteral("ORA_SUM") : name.toLower();
+            sql = function + QLatin1Char('(') + (e.distinct ? QStringLiteral("DISTINCT ") : QString()) + v.sql
                 + QLatin1Char(')');
         }
         if (e.over)

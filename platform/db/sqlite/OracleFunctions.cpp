@@ -11,6 +11,7 @@
 #include "OracleTranslator.h"
 
 #include "OracleDateFormat.h"
+#include "OracleDecimal.h"
 #include "OracleNumberFormat.h"
 #include "OracleText.h"
 #include "../Error.h"
@@ -415,10 +416,69 @@ void invoke(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
 }
 
+// SUM as a NUMBER column adds up: amounts with cents must total exactly,
+// however many rows. The doubles are added with Neumaier's compensation and
+// the total is read back as its 15 significant digits, the precision the
+// values themselves carry. Works as a window function too.
+struct SumState {
+    double sum = 0.0;
+    double compensation = 0.0;
+    long long count = 0;
+
+    void add(double v)
+    {
+        const double t = sum + v;
+        compensation += std::fabs(sum) >= std::fabs(v) ? (sum - t) + v : (v - t) + sum;
+        sum = t;
+    }
+};
+
+SumState* sumState(sqlite3_context* ctx)
+{
+    return static_cast<SumState*>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
+}
+
+void sumStep(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    if (SumState* state = sumState(ctx)) {
+        state->add(sqlite3_value_double(argv[0]));
+        ++state->count;
+    }
+}
+
+void sumInverse(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    if (SumState* state = sumState(ctx)) {
+        state->add(-sqlite3_value_double(argv[0]));
+        --state->count;
+    }
+}
+
+void sumValue(sqlite3_context* ctx)
+{
+    const auto* state = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
+    if (!state || state->count == 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const double total = state->sum + state->compensation;
+    sqlite3_result_double(ctx, total == 0.0 ? 0.0 : Decimal::fromDouble(total, 15).toDouble());
+}
+
 } // namespace
 
 void registerOracleFunctions(sqlite3* db)
 {
+    if (const int rc = sqlite3_create_window_function(db, "ORA_SUM", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                                      sumStep, sumValue, sumValue, sumInverse, nullptr);
+        rc != SQLITE_OK)
+        throw db::Error(QStringLiteral("Não foi possível registrar a função ORA_SUM: %1")
+                            .arg(QString::fromUtf8(sqlite3_errstr(rc))));
+
     for (const FunctionDef& def : kFunctions) {
         const int flags = SQLITE_UTF8 | (def.deterministic ? SQLITE_DETERMINISTIC : 0);
         const int rc = sqlite3_create_function_v2(db, def.name, def.argc, flags,

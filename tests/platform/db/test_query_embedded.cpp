@@ -72,6 +72,31 @@ TEST_F(EmbeddedQuery, SelectedParametersComeBackInTheKindTheyAreBoundWith)
     EXPECT_TRUE(q.field(2).isNull()) << "an empty text is null";
 }
 
+TEST_F(EmbeddedQuery, SumsOfAmountsAreExactToTheCent)
+{
+    // 0.1 and 0.7 have no exact binary form: a plain double sum of these
+    // drifts (8130002.76999999 was seen in a report total).
+    ASSERT_EQ(sqlite3_exec(connection->handle(),
+                           "CREATE TABLE VELTA_FIN.VALORES (GRUPO NUMBER, VALOR NUMBER(15,2));"
+                           "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 30000)"
+                           " INSERT INTO VELTA_FIN.VALORES SELECT I % 3, CASE I % 3 WHEN 0 THEN 0.1 WHEN 1 THEN 0.7"
+                           " ELSE 271.01 END FROM N;"
+                           "INSERT INTO VELTA_FIN.VALORES VALUES (9, NULL);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    db::Query q;
+    q.setSqlText("SELECT GRUPO, SUM(VALOR) TOTAL, SUM(SUM(VALOR)) OVER (ORDER BY GRUPO) ACUMULADO"
+                 "  FROM VELTA_FIN.VALORES GROUP BY GRUPO ORDER BY GRUPO");
+    q.open();
+    const double expected[][2] = {{1000.0, 1000.0}, {7000.0, 8000.0}, {2710100.0, 2718100.0}};
+    for (const auto& row : expected) {
+        EXPECT_EQ(q.fieldByName("TOTAL").asFloat(), row[0]) << "group " << q.fieldByName("GRUPO").asString().toStdString();
+        EXPECT_EQ(q.fieldByName("ACUMULADO").asFloat(), row[1]);
+        q.next();
+    }
+    EXPECT_TRUE(q.fieldByName("TOTAL").isNull()) << "a sum of nulls only is null";
+}
+
 TEST_F(EmbeddedQuery, ErrorsCarryTheOracleCode)
 {
     struct Case {
