@@ -13,10 +13,8 @@ namespace erpdb {
 
 namespace {
 
-constexpr const char* kServer = "database/server";
-constexpr const char* kUser = "database/user";
-constexpr const char* kPassword = "database/password";
-constexpr const char* kRolePassword = "database/role_password";
+// The settings file's section; each value is a key of it.
+constexpr const char* kSection = "database";
 
 void overrideFromEnvironment(QString& value, const char* variable)
 {
@@ -40,11 +38,12 @@ Settings Settings::load(const QString& file)
 {
     Settings s;
     if (QFile::exists(file)) {
-        const QSettings ini(file, QSettings::IniFormat);
-        s.serverPath = ini.value(QLatin1String(kServer)).toString();
-        s.adminUser = ini.value(QLatin1String(kUser)).toString();
-        s.adminPassword = ini.value(QLatin1String(kPassword)).toString();
-        s.rolePassword = ini.value(QLatin1String(kRolePassword)).toString();
+        QSettings ini(file, QSettings::IniFormat);
+        ini.beginGroup(QLatin1String(kSection));
+        s.serverPath = ini.value(QStringLiteral("server")).toString();
+        s.adminUser = ini.value(QStringLiteral("user")).toString();
+        s.adminPassword = ini.value(QStringLiteral("password")).toString();
+        s.rolePassword = ini.value(QStringLiteral("role_password")).toString();
     }
     overrideFromEnvironment(s.serverPath, "VELTA_SERVER");
     overrideFromEnvironment(s.adminUser, "VELTA_USER");
@@ -69,10 +68,12 @@ void Settings::saveNew(const QString& file) const
     ::close(fd);
     {
         QSettings ini(file, QSettings::IniFormat);
-        ini.setValue(QLatin1String(kServer), serverPath);
-        ini.setValue(QLatin1String(kUser), adminUser);
-        ini.setValue(QLatin1String(kPassword), adminPassword);
-        ini.setValue(QLatin1String(kRolePassword), rolePassword);
+        ini.beginGroup(QLatin1String(kSection));
+        ini.setValue(QStringLiteral("server"), serverPath);
+        ini.setValue(QStringLiteral("user"), adminUser);
+        ini.setValue(QStringLiteral("password"), adminPassword);
+        ini.setValue(QStringLiteral("role_password"), rolePassword);
+        ini.endGroup();
         ini.sync();
         if (ini.status() != QSettings::NoError)
             throw db::Error(QStringLiteral("Não foi possível gravar o arquivo de configuração %1.").arg(file));

@@ -9,6 +9,8 @@
 #include "platform/db/Error.h"
 #include "platform/db/sqlite/OracleTranslator.h"
 
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -31,11 +33,18 @@ void standInUser(sqlite3_context* ctx, int, sqlite3_value**)
     sqlite3_result_text(ctx, "TESTE", -1, SQLITE_STATIC);
 }
 
-// ORA_SET_ROLE(role, password): accepts one password only.
+// The one role password the stand-in accepts, made anew for every run.
+const QString& rolePassword()
+{
+    static const QString password = QStringLiteral("R%1").arg(QRandomGenerator::global()->generate64(), 0, 36).toUpper();
+    return password;
+}
+
+// ORA_SET_ROLE(role, password): accepts rolePassword() only.
 void standInSetRole(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    const std::string password = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-    if (password != "Senha1")
+    const char* given = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    if (!given || QString::fromUtf8(given) != rolePassword())
         sqlite3_result_error(ctx, "ORA-01979: senha ausente ou inválida para a atribuição", -1);
     else
         sqlite3_result_int(ctx, 1);
@@ -507,11 +516,12 @@ TEST_F(OracleTranslator, AnonymousBlockBecomesOneStatementPerStep)
 
 TEST_F(OracleTranslator, SetRoleIsNeverCacheable)
 {
-    const Translation t = translate("SET ROLE VELTA_USER IDENTIFIED BY Senha1");
+    const std::string setRole = "SET ROLE VELTA_USER IDENTIFIED BY " + rolePassword().toStdString();
+    const Translation t = translate(setRole);
     ASSERT_EQ(t.statements.size(), 1u);
     EXPECT_FALSE(t.cacheable);
-    EXPECT_EQ(t.statements[0].sql, QStringLiteral("SELECT ORA_SET_ROLE('VELTA_USER', 'Senha1')"));
-    EXPECT_EQ(run("SET ROLE VELTA_USER IDENTIFIED BY Senha1"), (Rows{{"1"}}));
+    EXPECT_EQ(t.statements[0].sql, QStringLiteral("SELECT ORA_SET_ROLE('VELTA_USER', '%1')").arg(rolePassword()));
+    EXPECT_EQ(run(setRole), (Rows{{"1"}}));
 }
 
 TEST_F(OracleTranslator, SetRoleErrorsNeverShowThePassword)

@@ -2,6 +2,7 @@
 
 #include "SqlHelpers.h"
 
+#include "platform/erpdb/Accounts.h"
 #include "platform/erpdb/ErpDatabase.h"
 
 namespace erpdb_test {
@@ -9,13 +10,21 @@ namespace erpdb_test {
 // A database of its own in memory, logged in as the admin "velta".
 class ErpDbFixture : public ::testing::Test {
 protected:
-    static constexpr const char* kAdminPassword = "senha-do-admin";
-    static constexpr const char* kRolePassword = "ROLE0PASSWORD1FOR2TESTS3ONLY4";
+    // Throw-away passwords, made anew for every run like a new database's.
+    static const QString& adminPassword()
+    {
+        static const QString password = erpdb::randomPassword(16);
+        return password;
+    }
+    static const QString& rolePassword()
+    {
+        static const QString password = erpdb::randomPassword(29);
+        return password;
+    }
 
     void SetUp() override
     {
-        db_.reset(erpdb::openInMemory({QStringLiteral("velta"), QString::fromLatin1(kAdminPassword),
-                                       QString::fromLatin1(kRolePassword)}));
+        db_.reset(erpdb::openInMemory({QStringLiteral("velta"), adminPassword(), rolePassword()}));
     }
 
     sqlite3* db() const { return db_.get(); }

@@ -45,7 +45,7 @@ TEST_F(Session, PayeeModeFollowsTheSystemParameter)
 
 TEST_F(Session, SetRole)
 {
-    EXPECT_TRUE(scalar(db(), QStringLiteral("SELECT ORA_SET_ROLE('velta_user', '%1')").arg(QLatin1String(kRolePassword))).ok)
+    EXPECT_TRUE(scalar(db(), QStringLiteral("SELECT ORA_SET_ROLE('velta_user', '%1')").arg(rolePassword())).ok)
         << "right password; the role name is not case-sensitive";
     EXPECT_EQ(errorOf(db(), QStringLiteral("SELECT ORA_SET_ROLE('VELTA_USER', 'errada')")),
               QStringLiteral("ORA-01979: senha ausente ou inválida para a atribuição 'VELTA_USER'"));
@@ -63,7 +63,7 @@ TEST_F(Session, PasswordsAreStoredAsSaltedHashes)
     EXPECT_EQ(rows, 2);
     const auto clear = number(db(), QStringLiteral(
         "SELECT COUNT(*) FROM VELTA.PAPEL_BANCO WHERE instr(SENHA_HASH || SALT, '%1') > 0")
-        .arg(QLatin1String(kRolePassword)));
+        .arg(rolePassword()));
     EXPECT_EQ(clear, 0);
 }
 
