@@ -13,6 +13,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/velta_db_handle.h"
+#include "platform/erpdb/Accounts.h"
 #include "platform/erpdb/ErpDatabase.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
@@ -92,8 +93,8 @@ protected:
     }
 
     QTemporaryDir dir;
-    erpdb::Handle db{erpdb::openInMemory({QStringLiteral("VELTA"), QStringLiteral("senha-admin"),
-                                          QStringLiteral("ROLE0123456789ABCDEFGHIJKLMNO")})};
+    erpdb::Handle db{erpdb::openInMemory({QStringLiteral("VELTA"), erpdb::randomPassword(16),
+                                          erpdb::randomPassword(29)})};
     VeltaDbHandle handle{sizeof(VeltaDbHandle), VELTA_DB_DRIVER_EMBEDDED, db.get()};
     std::unique_ptr<db::Connection> hostConnection = db::adoptHandle(handle);
     std::unique_ptr<host::Library> lib;

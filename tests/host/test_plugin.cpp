@@ -5,6 +5,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Driver.h"
+#include "platform/erpdb/Accounts.h"
 #include "platform/erpdb/ErpDatabase.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/QtTestApp.h"
@@ -40,7 +41,7 @@ TEST(Plugin, LoadSyncModelessReportExitAndUnload)
     // keep the user's own settings file out of the test.
     qputenv("VELTA_SETTINGS", dir.filePath("none.ini").toUtf8());
 
-    erpdb::Handle db(erpdb::openInMemory({"VELTA", "senha-admin", "ROLE0123456789ABCDEFGHIJKLMNO"}));
+    erpdb::Handle db(erpdb::openInMemory({"VELTA", erpdb::randomPassword(16), erpdb::randomPassword(29)}));
     VeltaDbHandle handle{sizeof(VeltaDbHandle), VELTA_DB_DRIVER_EMBEDDED, db.get()};
     auto host = db::adoptHandle(handle);
     host->execute("insert into velta.velta_session (NAME, C_VALUE, N_VALUE) values ('*BDE*LANGUAGE', '3', 1)", {});

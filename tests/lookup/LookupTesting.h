@@ -6,11 +6,11 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/velta_db_handle.h"
+#include "platform/erpdb/Accounts.h"
 #include "platform/erpdb/ErpDatabase.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/testing/FakeDialogs.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/QtTestApp.h"
+#include "tests/support/RecordingApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -44,17 +44,10 @@ INSERT INTO VELTA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, NOME_FANTASIA
   VALUES (40, 'Delta Transportes', 'DELTA ABC', '44444444000191', 4);
 )sql";
 
-class LookupTest : public ::testing::Test {
+class LookupTest : public ::testing::Test, protected testsupport::RecordingApplication {
 protected:
     LookupTest()
     {
-        testsupport::qtApp();
-        auto boxes = std::make_unique<ui::testing::RecordingMessageBoxes>();
-        messages = boxes.get();
-        app.setMessageBoxes(std::move(boxes));
-        auto runner = std::make_unique<ui::testing::RecordingModalRunner>();
-        modal = runner.get();
-        app.setModalRunner(std::move(runner));
         // Errors that reach the application's handling, as the error window
         // would receive them.
         app.setErrorHandler([this](QObject*, const std::exception& e) { errors << QString::fromUtf8(e.what()); });
@@ -87,12 +80,9 @@ protected:
         return texts;
     }
 
-    ui::Application app;
-    ui::testing::RecordingMessageBoxes* messages = nullptr;
-    ui::testing::RecordingModalRunner* modal = nullptr;
     QStringList errors;
-    erpdb::Handle db{erpdb::openInMemory({QStringLiteral("VELTA"), QStringLiteral("senha-admin"),
-                                          QStringLiteral("ROLE0123456789ABCDEFGHIJKLMNO")})};
+    erpdb::Handle db{erpdb::openInMemory({QStringLiteral("VELTA"), erpdb::randomPassword(16),
+                                          erpdb::randomPassword(29)})};
     VeltaDbHandle handle{sizeof(VeltaDbHandle), VELTA_DB_DRIVER_EMBEDDED, db.get()};
     db::Database database{QStringLiteral("Data_Base")};
 };

@@ -4,9 +4,8 @@
 // whose message boxes and modal runs the test answers, and showing a window
 // active (focus needs an active window, also offscreen).
 
-#include "platform/ui/Application.h"
-#include "platform/ui/testing/FakeDialogs.h"
 #include "tests/support/QtTestApp.h"
+#include "tests/support/RecordingApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +14,8 @@
 
 namespace printtest {
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public ::testing::Test, protected testsupport::RecordingApplication {
 protected:
-    WindowTest()
-    {
-        testsupport::qtApp();
-        auto boxes = std::make_unique<ui::testing::RecordingMessageBoxes>();
-        messages = boxes.get();
-        app.setMessageBoxes(std::move(boxes));
-        auto runner = std::make_unique<ui::testing::RecordingModalRunner>();
-        modal = runner.get();
-        app.setModalRunner(std::move(runner));
-    }
-
     static void showActive(QWidget& window)
     {
         window.show();
@@ -35,9 +23,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    ui::Application app;
-    ui::testing::RecordingMessageBoxes* messages = nullptr;
-    ui::testing::RecordingModalRunner* modal = nullptr;
 };
 
 } // namespace printtest

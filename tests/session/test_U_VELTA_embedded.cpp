@@ -8,6 +8,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/velta_db_handle.h"
+#include "platform/erpdb/Accounts.h"
 #include "platform/erpdb/ErpDatabase.h"
 
 #include "tests/support/QtPrinters.h"
@@ -40,8 +41,8 @@ protected:
         return out;
     }
 
-    erpdb::Handle db{erpdb::openInMemory({QStringLiteral("VELTA"), QStringLiteral("senha-admin"),
-                                          QStringLiteral("ROLE0123456789ABCDEFGHIJKLMNO")})};
+    erpdb::Handle db{erpdb::openInMemory({QStringLiteral("VELTA"), erpdb::randomPassword(16),
+                                          erpdb::randomPassword(29)})};
     VeltaDbHandle handle{sizeof(VeltaDbHandle), VELTA_DB_DRIVER_EMBEDDED, db.get()};
     db::Database database{QStringLiteral("Data_Base")};
 };
