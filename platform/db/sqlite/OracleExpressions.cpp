@@ -67,6 +67,17 @@ Kind firstKind(const std::vector<const Value*>& values)
     return Kind::Null;
 }
 
+// The kind of a CASE or DECODE: that of its first result that is not NULL,
+// the ELSE branch last.
+Kind resultKind(const std::vector<Value>& results, const std::optional<Value>& otherwise)
+{
+    std::vector<const Value*> all;
+    for (const Value& r : results)
+        all.push_back(&r);
+    all.push_back(otherwise ? &*otherwise : nullptr);
+    return firstKind(all);
+}
+
 // A literal whose value can never be NULL, so that a simple CASE compares it
 // exactly as DECODE would.
 bool isNonNullLiteral(const Expr& e)
@@ -545,11 +556,7 @@ Value StatementTranslator::decode(const Expr& e, Scope& scope)
             s = coerce(s, compareKind);
     }
 
-    std::vector<const Value*> resultPtrs;
-    for (const Value& r : results)
-        resultPtrs.push_back(&r);
-    resultPtrs.push_back(otherwise ? &*otherwise : nullptr);
-    const Kind kind = firstKind(resultPtrs);
+    const Kind kind = resultKind(results, otherwise);
     auto result = [&](const Value& r) { return isNumberOrDate(kind) ? coerce(r, kind).sql : r.sql; };
 
     // NULL matches NULL in DECODE; a simple CASE is enough when no search
@@ -594,11 +601,7 @@ Value StatementTranslator::caseExpr(const Expr& e, Scope& scope)
                 w = coerce(w, k);
         }
     }
-    std::vector<const Value*> resultPtrs;
-    for (const Value& t : thens)
-        resultPtrs.push_back(&t);
-    resultPtrs.push_back(otherwise ? &*otherwise : nullptr);
-    const Kind kind = firstKind(resultPtrs);
+    const Kind kind = resultKind(thens, otherwise);
     auto result = [&](const Value& r) { return isNumberOrDate(kind) ? coerce(r, kind).sql : r.sql; };
 
     QString sql = operand ? QStringLiteral("CASE ") + operand->sql : QStringLiteral("CASE");
