@@ -20,7 +20,7 @@ QVariant fieldValue(DataPipeline* pipeline, const QString& field)
 
 } // namespace
 
-void TextComponent::emitText(RenderContext& context, const QString& text, std::vector<DrawItem>& out) const
+void TextComponent::emitText(RenderContext& context, QString text, std::vector<DrawItem>& out) const
 {
     if (text.isEmpty())
         return;
@@ -29,7 +29,6 @@ void TextComponent::emitText(RenderContext& context, const QString& text, std::v
     item.font = context.document.fontIndex(font);
     item.alignment = alignment | Qt::AlignTop;
     item.color = font.color;
-    item.text = text;
     QRectF rect = frame;
     rect.setHeight(std::max(frame.height(), context.layout.lineHeightMm(font)));
     if (autoSize) {
@@ -40,6 +39,7 @@ void TextComponent::emitText(RenderContext& context, const QString& text, std::v
             rect.setWidth(width);
     }
     item.rect = rect;
+    item.text = std::move(text);
     out.push_back(std::move(item));
 }
 
@@ -51,7 +51,7 @@ void Label::render(RenderContext& context, std::vector<DrawItem>& out) const
 void DBText::render(RenderContext& context, std::vector<DrawItem>& out) const
 {
     const QVariant value = fieldValue(sourceOf(pipeline, context), field);
-    emitText(context, ui::formatValue(mask, value, context.format), out);
+    emitText(context, parsedMask_.of(mask).format(value, context.format), out);
 }
 
 void Memo::render(RenderContext& context, std::vector<DrawItem>& out) const
@@ -190,7 +190,7 @@ void DBCalc::accumulate(DataPipeline& reportPipeline)
 
 void DBCalc::render(RenderContext& context, std::vector<DrawItem>& out) const
 {
-    emitText(context, ui::formatDecimal(mask, total_.toDecimalText(), context.format), out);
+    emitText(context, parsedMask_.of(mask).formatDecimal(total_.toDecimalText(), context.format), out);
 }
 
 } // namespace report

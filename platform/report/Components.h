@@ -4,9 +4,28 @@
 #include "DecimalSum.h"
 #include "ReportFont.h"
 
+#include "platform/ui/Masks.h"
+
 #include <QImage>
 
 namespace report {
+
+// A component's mask kept parsed while its text stays the same: one column's
+// mask renders every row of a report. The mask text itself stays a plain
+// public member that code may change between printings.
+template <class Mask>
+class ParsedMask {
+public:
+    const Mask& of(const QString& text) const
+    {
+        if (mask_.text() != text)
+            mask_ = Mask(text);
+        return mask_;
+    }
+
+private:
+    mutable Mask mask_; // a cache: rendering is const
+};
 
 class DataPipeline;
 class Group;
@@ -22,7 +41,7 @@ public:
     bool autoSize = false;
 
 protected:
-    void emitText(RenderContext& context, const QString& text, std::vector<DrawItem>& out) const;
+    void emitText(RenderContext& context, QString text, std::vector<DrawItem>& out) const;
 };
 
 class Label : public TextComponent {
@@ -40,6 +59,9 @@ public:
     QString mask;
     DataPipeline* pipeline = nullptr; // another pipeline than the report's
     void render(RenderContext& context, std::vector<DrawItem>& out) const override;
+
+private:
+    ParsedMask<ui::DisplayMask> parsedMask_;
 };
 
 // Multi-line text, from `text` or from a field: word-wrapped to the frame's
@@ -136,6 +158,7 @@ public:
 
 private:
     DecimalSum total_;
+    ParsedMask<ui::NumberMask> parsedMask_;
 };
 
 } // namespace report

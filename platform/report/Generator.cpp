@@ -183,6 +183,7 @@ Generator::Output Generator::render(Band& band, DataPipeline* pipeline, double x
     RenderContext context{document_, layout_, pipeline, ui::FormatSettings::process()};
     Output out;
     out.x = x;
+    out.items.reserve(band.components().size()); // most components draw one item
     for (const auto& component : band.components()) {
         const double top = component->frame.top();
         if (!component->visible || top < fromY - kEpsilon || top >= toY - kEpsilon)

@@ -15,7 +15,13 @@ struct ReportFont {
     bool underline = false;
     QColor color = Qt::black;
 
-    bool operator==(const ReportFont&) const = default;
+    // The family last: reports compare fonts for every text they lay out,
+    // and the numbers tell most fonts apart without reading the name.
+    bool operator==(const ReportFont& other) const
+    {
+        return pointSize == other.pointSize && bold == other.bold && italic == other.italic
+            && underline == other.underline && color == other.color && family == other.family;
+    }
 
     // The Qt font, unhinted so that text advances scale with the device and
     // a line laid out at one resolution fits at every other.

@@ -16,13 +16,15 @@ TextLayout::TextLayout() : device_(1, 1, QImage::Format_ARGB32)
 
 TextLayout::~TextLayout() = default;
 
-const QFontMetricsF& TextLayout::metrics(const ReportFont& font) const
+const TextLayout::Measures& TextLayout::measures(const ReportFont& font) const
 {
-    for (const auto& [f, m] : cache_)
-        if (f == font)
-            return *m;
-    cache_.emplace_back(font, std::make_unique<QFontMetricsF>(font.toQFont(), &device_));
-    return *cache_.back().second;
+    for (const Measures& m : cache_)
+        if (m.font == font)
+            return m;
+    auto metrics = std::make_unique<QFontMetricsF>(font.toQFont(), &device_);
+    const double lineHeight = metrics->height() * kMmPerInch / kDpi;
+    cache_.push_back({font, std::move(metrics), lineHeight});
+    return cache_.back();
 }
 
 double TextLayout::widthMm(const ReportFont& font, const QString& text) const
@@ -32,7 +34,7 @@ double TextLayout::widthMm(const ReportFont& font, const QString& text) const
 
 double TextLayout::lineHeightMm(const ReportFont& font) const
 {
-    return metrics(font).height() * kMmPerInch / kDpi;
+    return measures(font).lineHeightMm;
 }
 
 QStringList TextLayout::wrap(const ReportFont& font, const QString& text, double widthMm) const

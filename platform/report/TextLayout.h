@@ -28,10 +28,16 @@ public:
     QStringList wrap(const ReportFont& font, const QString& text, double widthMm) const;
 
 private:
-    const QFontMetricsF& metrics(const ReportFont& font) const;
+    struct Measures {
+        ReportFont font;
+        std::unique_ptr<QFontMetricsF> metrics;
+        double lineHeightMm; // asked for by every text item: kept, not measured again
+    };
+    const Measures& measures(const ReportFont& font) const;
+    const QFontMetricsF& metrics(const ReportFont& font) const { return *measures(font).metrics; }
 
     QImage device_;
-    mutable std::vector<std::pair<ReportFont, std::unique_ptr<QFontMetricsF>>> cache_;
+    mutable std::vector<Measures> cache_;
 };
 
 } // namespace report

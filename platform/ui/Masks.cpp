@@ -1,110 +1,129 @@
 #include "Masks.h"
 
 #include <QDate>
-#include <QStringList>
 #include <QTime>
+#include <QVarLengthArray>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <functional>
-#include <cstdio>
 
 namespace ui {
+
+// |value| = 0.d1 d2 d3 ... x 10^pointAt: the significant digits without
+// leading or trailing zeros (none at all for zero) and where the decimal
+// point stands among them (it may stand before or after all of them).
+struct NumberMask::Digits {
+    using Buffer = QVarLengthArray<char, 48>; // a double's 17 digits and any cent total fit
+
+    bool negative = false;
+    Buffer digits;
+    int pointAt = 0;
+
+    bool isZero() const { return digits.isEmpty(); }
+};
+
 namespace {
 
-// A number as decimal digits: integer digits without leading zeros (empty for
-// zero) and fraction digits.
-struct DecimalDigits {
-    bool negative = false;
-    QString integer;
-    QString fraction;
+using Digits = NumberMask::Digits;
+
+void dropNeedlessZeros(Digits& d)
+{
+    qsizetype leading = 0;
+    while (leading < d.digits.size() && d.digits[leading] == '0')
+        ++leading;
+    d.digits.remove(0, leading);
+    d.pointAt -= static_cast<int>(leading);
+    while (!d.digits.isEmpty() && d.digits.back() == '0')
+        d.digits.removeLast();
+    if (d.digits.isEmpty()) {
+        d.pointAt = 0;
+        d.negative = false;
+    }
+}
+
+Digits digitsOf(double value)
+{
+    // 17 significant digits, correctly rounded: the digits the classic
+    // FormatFloat rounds from. std::to_chars gives exactly printf's "%.16e"
+    // digits without its locale and multi-precision machinery.
+    char buf[40];
+    const char* end = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 16).ptr;
+    const char* e = std::find(static_cast<const char*>(buf), end, 'e'); // "d.dddddddddddddddde+xx"
+    Digits d;
+    d.negative = std::signbit(value);
+    d.digits.append(buf[0]);
+    d.digits.append(buf + 2, e - (buf + 2));
+    int exponent = 0;
+    for (const char* p = e + 2; p < end; ++p)
+        exponent = exponent * 10 + (*p - '0');
+    d.pointAt = (e[1] == '-' ? -exponent : exponent) + 1;
+    dropNeedlessZeros(d);
+    return d;
+}
+
+Digits digitsOf(const QString& decimalText)
+{
+    QStringView t = QStringView(decimalText).trimmed();
+    Digits d;
+    if (t.startsWith(QLatin1Char('-'))) {
+        d.negative = true;
+        t = t.mid(1);
+    }
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    d.pointAt = static_cast<int>(point < 0 ? t.size() : point);
+    for (QChar c : t)
+        if (c != QLatin1Char('.'))
+            d.digits.append(static_cast<char>(c.unicode()));
+    dropNeedlessZeros(d);
+    return d;
+}
+
+// |d| rounded half away from zero to `places` fraction digits.
+struct RoundedDigits {
+    Digits::Buffer integer;  // without leading zeros, empty for zero
+    Digits::Buffer fraction; // exactly `places` digits
 
     bool isZero() const
     {
-        for (QChar c : integer + fraction)
-            if (c != QLatin1Char('0'))
-                return false;
-        return true;
+        return std::all_of(integer.begin(), integer.end(), [](char c) { return c == '0'; })
+            && std::all_of(fraction.begin(), fraction.end(), [](char c) { return c == '0'; });
     }
 };
 
-QString withoutLeadingZeros(QString digits)
+RoundedDigits rounded(const Digits& d, int places)
 {
-    int i = 0;
-    while (i < digits.size() && digits[i] == QLatin1Char('0'))
-        ++i;
-    return digits.mid(i);
-}
-
-DecimalDigits fromDouble(double value)
-{
-    // 17 significant digits, correctly rounded: the digits the classic
-    // FormatFloat rounds from.
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.16e", std::fabs(value));
-    const QString text = QString::fromLatin1(buf);
-    const int e = text.indexOf(QLatin1Char('e'));
-    const QString mantissa = text.left(e).remove(QLatin1Char('.'));
-    const int pointAt = text.mid(e + 1).toInt() + 1; // digits before the point
-
-    DecimalDigits d;
-    d.negative = std::signbit(value) && value != 0.0;
-    if (pointAt <= 0) {
-        d.fraction = QString(-pointAt, QLatin1Char('0')) + mantissa;
-    } else if (pointAt >= mantissa.size()) {
-        d.integer = mantissa + QString(pointAt - mantissa.size(), QLatin1Char('0'));
-    } else {
-        d.integer = mantissa.left(pointAt);
-        d.fraction = mantissa.mid(pointAt);
-    }
-    d.integer = withoutLeadingZeros(d.integer);
-    return d;
-}
-
-DecimalDigits fromText(const QString& text)
-{
-    DecimalDigits d;
-    QString t = text.trimmed();
-    if (t.startsWith(QLatin1Char('-'))) {
-        d.negative = true;
-        t.remove(0, 1);
-    }
-    const int point = t.indexOf(QLatin1Char('.'));
-    d.integer = withoutLeadingZeros(point < 0 ? t : t.left(point));
-    d.fraction = point < 0 ? QString() : t.mid(point + 1);
-    if (d.isZero())
-        d.negative = false;
-    return d;
-}
-
-// Rounds half away from zero to `places` fraction digits.
-DecimalDigits rounded(DecimalDigits d, int places)
-{
-    if (d.fraction.size() <= places) {
-        d.fraction += QString(places - d.fraction.size(), QLatin1Char('0'));
-        return d;
-    }
-    const bool up = d.fraction[places] >= QLatin1Char('5');
-    QString digits = d.integer + d.fraction.left(places);
-    if (up) {
-        int i = digits.size() - 1;
-        while (i >= 0 && digits[i] == QLatin1Char('9')) {
-            digits[i] = QLatin1Char('0');
-            --i;
+    Digits::Buffer digits = d.digits;
+    int pointAt = d.pointAt;
+    const int kept = pointAt + places; // digits left of the rounding position
+    if (kept < digits.size()) {
+        const bool up = kept >= 0 && digits[kept] >= '5';
+        digits.resize(std::max(kept, 0));
+        if (up) {
+            qsizetype i = digits.size() - 1;
+            while (i >= 0 && digits[i] == '9')
+                digits[i--] = '0';
+            if (i >= 0) {
+                ++digits[i];
+            } else {
+                digits.insert(digits.cbegin(), '1');
+                ++pointAt;
+            }
         }
-        if (i >= 0)
-            digits[i] = QChar(digits[i].unicode() + 1);
-        else
-            digits.prepend(QLatin1Char('1'));
     }
-    d.integer = withoutLeadingZeros(digits.left(digits.size() - places));
-    d.fraction = digits.right(places);
-    return d;
+    auto digitAt = [&](int i) { return i >= 0 && i < digits.size() ? digits[i] : '0'; };
+    RoundedDigits r;
+    for (int i = 0; i < pointAt; ++i)
+        r.integer.append(digitAt(i));
+    for (int i = 0; i < places; ++i)
+        r.fraction.append(digitAt(pointAt + i));
+    return r;
 }
 
 // Splits at ';' outside quoted text.
-QStringList sections(const QString& mask)
+std::vector<QString> sectionsOf(const QString& mask)
 {
-    QStringList result;
+    std::vector<QString> result;
     QString current;
     QChar quote;
     for (QChar c : mask) {
@@ -114,192 +133,255 @@ QStringList sections(const QString& mask)
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             quote = c;
         } else if (c == QLatin1Char(';')) {
-            result << current;
+            result.push_back(current);
             current.clear();
             continue;
         }
         current += c;
     }
-    result << current;
+    result.push_back(current);
     return result;
 }
 
-// What the placeholders of one section ask for.
-struct SectionShape {
-    int minIntegerDigits = 0;
-    int decimals = 0;
-    int minDecimals = 0;
-    bool grouping = false;
-};
-
-SectionShape shapeOf(const QString& section)
+void appendAscii(QString& out, const Digits::Buffer& digits)
 {
-    SectionShape shape;
-    QChar quote;
-    bool afterPoint = false;
-    for (QChar c : section) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-        } else if (c == QLatin1Char('.')) {
-            afterPoint = true;
-        } else if (c == QLatin1Char(',') && !afterPoint) {
-            shape.grouping = true;
-        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
-            if (!afterPoint) {
-                if (c == QLatin1Char('0'))
-                    ++shape.minIntegerDigits;
-            } else {
-                ++shape.decimals;
-                if (c == QLatin1Char('0'))
-                    shape.minDecimals = shape.decimals;
-            }
-        }
-    }
-    return shape;
+    for (char c : digits)
+        out += QLatin1Char(c);
 }
 
-QString grouped(const QString& digits, QChar separator)
+// The digits of v, at least `width` of them: zeros lead.
+void appendNumber(QString& out, int v, int width)
 {
-    QString out;
-    const int n = digits.size();
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += separator;
-        out += digits[i];
+    if (v < 0) { // not a field of a valid date-time; kept as the plain conversions print it
+        out += width > 1 ? QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0')) : QString::number(v);
+        return;
     }
-    return out;
+    char buf[16];
+    char* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    for (qsizetype pad = width - (end - buf); pad > 0; --pad)
+        out += QLatin1Char('0');
+    out += QLatin1String(buf, end - buf);
 }
 
-// Renders |d| through one section: the integer digits stand where the first
-// integer placeholder is, the fraction where the first decimal one is, and
-// the remaining characters are literals.
-QString renderSection(const QString& section, const DecimalDigits& value, bool valueIsZero,
-                      const FormatSettings& fs)
+enum class ValueKind { Null, Number, DateTime, Date, Other };
+
+ValueKind kindOf(const QVariant& value)
 {
-    const SectionShape shape = shapeOf(section);
-    DecimalDigits d = rounded(value, shape.decimals);
-
-    QString integer = d.integer;
-    if (integer.size() < shape.minIntegerDigits)
-        integer.prepend(QString(shape.minIntegerDigits - integer.size(), QLatin1Char('0')));
-    if (shape.grouping)
-        integer = grouped(integer, fs.thousandSeparator);
-
-    // Optional decimals drop their trailing zeros, except when a value other
-    // than zero rounded to nothing: the platform then keeps every place.
-    QString fraction = d.fraction;
-    if (valueIsZero || !d.isZero()) {
-        while (fraction.size() > shape.minDecimals && fraction.endsWith(QLatin1Char('0')))
-            fraction.chop(1);
+    if (!value.isValid() || value.isNull())
+        return ValueKind::Null;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return ValueKind::Number;
+    case QMetaType::QDateTime:
+        return ValueKind::DateTime;
+    case QMetaType::QDate:
+        return ValueKind::Date;
+    default:
+        return ValueKind::Other;
     }
+}
 
-    QString out;
+} // namespace
+
+// ---------------------------------------------------------------- numbers
+
+NumberMask::NumberMask(const QString& mask) : text_(mask)
+{
+    if (mask.isEmpty())
+        return;
+    for (const QString& section : sectionsOf(mask))
+        sections_.push_back(parseSection(section));
+}
+
+// The integer digits stand where the first integer placeholder is (or the
+// point, when no placeholder comes before it), the fraction where the first
+// decimal one is; every other character is a literal.
+NumberMask::Section NumberMask::parseSection(const QString& text)
+{
+    Section section;
+    section.empty = text.isEmpty();
+    QString literal;
+    auto place = [&](Piece::Kind kind) {
+        if (!literal.isEmpty())
+            section.pieces.push_back({Piece::Kind::Literal, literal});
+        literal.clear();
+        section.pieces.push_back({kind, QString()});
+    };
     QChar quote;
     bool afterPoint = false;
-    bool integerDone = false;
-    bool fractionDone = false;
-    for (QChar c : section) {
+    bool integerPlaced = false;
+    bool fractionPlaced = false;
+    for (QChar c : text) {
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
             else
-                out += c;
+                literal += c;
             continue;
         }
         if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             quote = c;
         } else if (c == QLatin1Char('.')) {
-            if (!afterPoint && !integerDone) {
-                out += integer;
-                integerDone = true;
+            if (!afterPoint && !integerPlaced) {
+                place(Piece::Kind::Integer);
+                integerPlaced = true;
             }
             afterPoint = true;
         } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
-            if (!afterPoint && !integerDone) {
-                out += integer;
-                integerDone = true;
-            } else if (afterPoint && !fractionDone) {
-                if (!fraction.isEmpty())
-                    out += fs.decimalSeparator + fraction;
-                fractionDone = true;
+            if (!afterPoint) {
+                if (c == QLatin1Char('0'))
+                    ++section.minIntegerDigits;
+                if (!integerPlaced) {
+                    place(Piece::Kind::Integer);
+                    integerPlaced = true;
+                }
+            } else {
+                ++section.decimals;
+                if (c == QLatin1Char('0'))
+                    section.minDecimals = section.decimals;
+                if (!fractionPlaced) {
+                    place(Piece::Kind::Fraction);
+                    fractionPlaced = true;
+                }
             }
         } else if (c == QLatin1Char(',') && !afterPoint) {
-            // grouping switch, prints nothing
+            section.grouping = true; // prints nothing
         } else {
-            out += c;
+            literal += c;
+        }
+    }
+    if (!literal.isEmpty())
+        section.pieces.push_back({Piece::Kind::Literal, literal});
+    return section;
+}
+
+QString NumberMask::render(const Section& section, const Digits& magnitude, bool valueIsZero,
+                           const FormatSettings& fs)
+{
+    const RoundedDigits d = rounded(magnitude, section.decimals);
+
+    // Optional decimals drop their trailing zeros, except when a value other
+    // than zero rounded to nothing: the platform then keeps every place.
+    qsizetype fractionDigits = d.fraction.size();
+    if (valueIsZero || !d.isZero()) {
+        while (fractionDigits > section.minDecimals && d.fraction[fractionDigits - 1] == '0')
+            --fractionDigits;
+    }
+
+    QString out;
+    out.reserve(32);
+    for (const Piece& piece : section.pieces) {
+        switch (piece.kind) {
+        case Piece::Kind::Literal:
+            out += piece.literal;
+            break;
+        case Piece::Kind::Integer: {
+            const qsizetype padding = std::max<qsizetype>(0, section.minIntegerDigits - d.integer.size());
+            const qsizetype count = padding + d.integer.size();
+            for (qsizetype i = 0; i < count; ++i) {
+                if (section.grouping && i > 0 && (count - i) % 3 == 0)
+                    out += fs.thousandSeparator;
+                out += QLatin1Char(i < padding ? '0' : d.integer[i - padding]);
+            }
+            break;
+        }
+        case Piece::Kind::Fraction:
+            if (fractionDigits > 0) {
+                out += fs.decimalSeparator;
+                out += QLatin1String(d.fraction.data(), fractionDigits);
+            }
+            break;
         }
     }
     return out;
 }
 
-QString formatDigits(const QString& mask, const DecimalDigits& value, const FormatSettings& fs,
-                     const std::function<QString()>& general)
+QString NumberMask::formatDigits(const Digits& value, const FormatSettings& fs) const
 {
-    if (mask.isEmpty())
-        return general();
-    const QStringList parts = sections(mask);
     const bool zero = value.isZero();
-    DecimalDigits magnitude = value;
-    magnitude.negative = false;
-
-    if (value.negative && parts.size() >= 2 && !parts[1].isEmpty())
-        return renderSection(parts[1], magnitude, zero, fs);
-    if (zero && parts.size() >= 3 && !parts[2].isEmpty())
-        return renderSection(parts[2], magnitude, zero, fs);
-    const QString text = renderSection(parts[0], magnitude, zero, fs);
+    if (value.negative && sections_.size() >= 2 && !sections_[1].empty)
+        return render(sections_[1], value, zero, fs);
+    if (zero && sections_.size() >= 3 && !sections_[2].empty)
+        return render(sections_[2], value, zero, fs);
+    const QString text = render(sections_[0], value, zero, fs);
     return value.negative ? QLatin1Char('-') + text : text;
 }
 
-QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+QString NumberMask::format(double value, const FormatSettings& settings) const
+{
+    if (!std::isfinite(value) || sections_.empty())
+        return floatToStr(value, settings);
+    return formatDigits(digitsOf(value), settings);
+}
 
-} // namespace
+QString NumberMask::formatDecimal(const QString& decimalText, const FormatSettings& settings) const
+{
+    const Digits d = digitsOf(decimalText);
+    if (!sections_.empty())
+        return formatDigits(d, settings);
+    // No mask: every digit the text has, none it does not need.
+    const RoundedDigits all = rounded(d, std::max(0, static_cast<int>(d.digits.size()) - d.pointAt));
+    QString text = d.negative ? QStringLiteral("-") : QString();
+    if (all.integer.isEmpty())
+        text += QLatin1Char('0');
+    appendAscii(text, all.integer);
+    if (!all.fraction.isEmpty()) {
+        text += settings.decimalSeparator;
+        appendAscii(text, all.fraction);
+    }
+    return text;
+}
 
 QString floatToStr(double value, const FormatSettings& settings)
 {
     if (!std::isfinite(value))
         return QString::number(value);
+    // printf's "%.15G", which std::to_chars gives exactly (in lower case).
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15G", value);
-    QString text = QString::fromLatin1(buf);
-    text.replace(QLatin1Char('.'), settings.decimalSeparator);
+    const char* end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15).ptr;
+    QString text;
+    text.reserve(end - buf);
+    for (const char* p = buf; p < end; ++p) {
+        if (*p == '.')
+            text += settings.decimalSeparator;
+        else
+            text += QLatin1Char(*p == 'e' ? 'E' : *p);
+    }
     return text;
 }
 
 QString formatFloat(const QString& mask, double value, const FormatSettings& settings)
 {
-    if (!std::isfinite(value))
-        return floatToStr(value, settings);
-    return formatDigits(mask, fromDouble(value), settings,
-                        [&] { return floatToStr(value, settings); });
+    return NumberMask(mask).format(value, settings);
 }
 
 QString formatDecimal(const QString& mask, const QString& decimalText, const FormatSettings& settings)
 {
-    const DecimalDigits d = fromText(decimalText);
-    return formatDigits(mask, d, settings, [&] {
-        QString text = d.integer.isEmpty() ? QStringLiteral("0") : d.integer;
-        QString fraction = d.fraction;
-        while (fraction.endsWith(QLatin1Char('0')))
-            fraction.chop(1);
-        if (!fraction.isEmpty())
-            text += settings.decimalSeparator + fraction;
-        return d.negative ? QLatin1Char('-') + text : text;
-    });
+    return NumberMask(mask).formatDecimal(decimalText, settings);
 }
 
-QString formatDateTime(const QString& mask, const QDateTime& value, const FormatSettings& fs)
+// -------------------------------------------------------------- date-times
+
+DateTimeMask::DateTimeMask(const QString& mask) : text_(mask)
 {
-    const QDate date = value.date();
-    const QTime time = value.time();
-    QString out;
-    bool afterHour = false;
+    using Kind = Piece::Kind;
+    QString literal;
+    auto add = [&](Kind kind, int width) {
+        if (!literal.isEmpty())
+            pieces_.push_back({Kind::Literal, 1, literal});
+        literal.clear();
+        pieces_.push_back({kind, width, QString()});
+    };
+    bool afterHour = false; // m and mm right after an hour are minutes
     int i = 0;
-    const int n = mask.size();
+    const int n = static_cast<int>(mask.size());
     auto runOf = [&](QChar c) {
         int k = i;
         while (k < n && mask[k].toLower() == c)
@@ -310,64 +392,115 @@ QString formatDateTime(const QString& mask, const QDateTime& value, const Format
         const QChar c = mask[i];
         const QChar lower = c.toLower();
         if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            const int end = mask.indexOf(c, i + 1);
+            const int end = static_cast<int>(mask.indexOf(c, i + 1));
             const int stop = end < 0 ? n : end;
-            out += mask.mid(i + 1, stop - i - 1);
+            literal += QStringView(mask).mid(i + 1, stop - i - 1);
             i = stop + 1;
             continue;
         }
         if (lower == QLatin1Char('d')) {
             const int len = runOf(lower);
             if (len >= 5)
-                out += formatDateTime(fs.shortDateFormat, value, fs);
+                add(Kind::ShortDate, 1);
             else
-                out += len >= 2 ? twoDigits(date.day()) : QString::number(date.day());
+                add(Kind::Day, len >= 2 ? 2 : 1);
             i += len;
         } else if (lower == QLatin1Char('m')) {
             const int len = std::min(runOf(lower), 2);
-            const int v = afterHour ? time.minute() : date.month();
-            out += len == 2 ? twoDigits(v) : QString::number(v);
+            add(afterHour ? Kind::Minute : Kind::Month, len);
             afterHour = false;
             i += len;
         } else if (lower == QLatin1Char('y')) {
             const int len = runOf(lower);
-            out += len <= 2 ? twoDigits(date.year() % 100)
-                            : QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+            add(Kind::Year, len <= 2 ? 2 : 4);
             i += len;
         } else if (lower == QLatin1Char('h')) {
             const int len = std::min(runOf(lower), 2);
-            out += len == 2 ? twoDigits(time.hour()) : QString::number(time.hour());
+            add(Kind::Hour, len);
             afterHour = true;
             i += len;
         } else if (lower == QLatin1Char('n')) {
             const int len = std::min(runOf(lower), 2);
-            out += len == 2 ? twoDigits(time.minute()) : QString::number(time.minute());
+            add(Kind::Minute, len);
             afterHour = false;
             i += len;
         } else if (lower == QLatin1Char('s')) {
             const int len = std::min(runOf(lower), 2);
-            out += len == 2 ? twoDigits(time.second()) : QString::number(time.second());
+            add(Kind::Second, len);
             i += len;
         } else if (lower == QLatin1Char('z')) {
             const int len = runOf(lower);
-            out += len >= 3 ? QStringLiteral("%1").arg(time.msec(), 3, 10, QLatin1Char('0'))
-                            : QString::number(time.msec());
+            add(Kind::Millisecond, len >= 3 ? 3 : 1);
             i += len;
         } else if (lower == QLatin1Char('c')) {
+            add(Kind::DateAndTime, 1);
+            ++i;
+        } else if (c == QLatin1Char('/')) {
+            add(Kind::DateSeparator, 1);
+            ++i;
+        } else {
+            literal += c;
+            ++i;
+        }
+    }
+    if (!literal.isEmpty())
+        pieces_.push_back({Kind::Literal, 1, literal});
+}
+
+QString DateTimeMask::format(const QDateTime& value, const FormatSettings& fs) const
+{
+    const QDate date = value.date();
+    const QTime time = value.time();
+    QString out;
+    out.reserve(text_.size() + 8);
+    for (const Piece& piece : pieces_) {
+        switch (piece.kind) {
+        case Piece::Kind::Literal:
+            out += piece.literal;
+            break;
+        case Piece::Kind::DateSeparator:
+            out += fs.dateSeparator;
+            break;
+        case Piece::Kind::Day:
+            appendNumber(out, date.day(), piece.width);
+            break;
+        case Piece::Kind::Month:
+            appendNumber(out, date.month(), piece.width);
+            break;
+        case Piece::Kind::Year:
+            appendNumber(out, piece.width == 2 ? date.year() % 100 : date.year(), piece.width);
+            break;
+        case Piece::Kind::Hour:
+            appendNumber(out, time.hour(), piece.width);
+            break;
+        case Piece::Kind::Minute:
+            appendNumber(out, time.minute(), piece.width);
+            break;
+        case Piece::Kind::Second:
+            appendNumber(out, time.second(), piece.width);
+            break;
+        case Piece::Kind::Millisecond:
+            appendNumber(out, time.msec(), piece.width);
+            break;
+        case Piece::Kind::ShortDate:
+            out += formatDateTime(fs.shortDateFormat, value, fs);
+            break;
+        case Piece::Kind::DateAndTime:
             out += formatDateTime(fs.shortDateFormat, value, fs);
             if (time != QTime(0, 0))
                 out += QLatin1Char(' ') + formatDateTime(fs.longTimeFormat, value, fs);
-            ++i;
-        } else if (c == QLatin1Char('/')) {
-            out += fs.dateSeparator;
-            ++i;
-        } else {
-            out += c;
-            ++i;
+            break;
         }
     }
     return out;
 }
+
+QString formatDateTime(const QString& mask, const QDateTime& value, const FormatSettings& fs)
+{
+    return DateTimeMask(mask).format(value, fs);
+}
+
+// ------------------------------------------------------------ any value
 
 QString plainText(const QVariant& value, const FormatSettings& settings)
 {
@@ -388,26 +521,37 @@ QString plainText(const QVariant& value, const FormatSettings& settings)
     }
 }
 
+QString DisplayMask::format(const QVariant& value, const FormatSettings& settings) const
+{
+    const ValueKind kind = kindOf(value);
+    if (kind == ValueKind::Null)
+        return QString();
+    if (text().isEmpty())
+        return plainText(value, settings);
+    switch (kind) {
+    case ValueKind::Number:
+        return number_.format(value.toDouble(), settings);
+    case ValueKind::DateTime:
+        return dateTime_.format(value.toDateTime(), settings);
+    case ValueKind::Date:
+        return dateTime_.format(value.toDate().startOfDay(), settings);
+    default:
+        return plainText(value, settings);
+    }
+}
+
 QString formatValue(const QString& mask, const QVariant& value, const FormatSettings& settings)
 {
-    if (!value.isValid() || value.isNull())
+    switch (kindOf(value)) {
+    case ValueKind::Null:
         return QString();
-    if (mask.isEmpty())
-        return plainText(value, settings);
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return formatFloat(mask, value.toDouble(), settings);
-    case QMetaType::QDateTime:
-        return formatDateTime(mask, value.toDateTime(), settings);
-    case QMetaType::QDate:
-        return formatDateTime(mask, value.toDate().startOfDay(), settings);
+    case ValueKind::Number:
+        return mask.isEmpty() ? plainText(value, settings) : formatFloat(mask, value.toDouble(), settings);
+    case ValueKind::DateTime:
+        return mask.isEmpty() ? plainText(value, settings) : formatDateTime(mask, value.toDateTime(), settings);
+    case ValueKind::Date:
+        return mask.isEmpty() ? plainText(value, settings)
+                              : formatDateTime(mask, value.toDate().startOfDay(), settings);
     default:
         return plainText(value, settings);
     }

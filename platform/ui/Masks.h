@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <vector>
+
 namespace ui {
 
 // The display masks of the platform, in one place: numbers as the classic
@@ -26,6 +28,10 @@ namespace ui {
 // hour mean minutes), c (short date, then the long time when there is a time),
 // ddddd (short date), '/' the date separator, quoted text copied. Day and
 // month names are not offered.
+//
+// The free functions parse their mask on every call; code that renders many
+// values through one mask (a report column) keeps it parsed in a NumberMask,
+// DateTimeMask or DisplayMask, which render exactly as the functions do.
 QString formatFloat(const QString& mask, double value,
                     const FormatSettings& settings = FormatSettings::process());
 
@@ -51,5 +57,80 @@ QString plainText(const QVariant& value, const FormatSettings& settings = Format
 // a null gives nothing.
 QString formatValue(const QString& mask, const QVariant& value,
                     const FormatSettings& settings = FormatSettings::process());
+
+// A number mask parsed once: its sections, each as literal texts and the
+// places where the integer and fraction digits go.
+class NumberMask {
+public:
+    explicit NumberMask(const QString& mask = QString());
+
+    const QString& text() const { return text_; }
+    QString format(double value, const FormatSettings& settings = FormatSettings::process()) const;
+    QString formatDecimal(const QString& decimalText,
+                          const FormatSettings& settings = FormatSettings::process()) const;
+
+    struct Digits; // a number as its decimal digits (Masks.cpp)
+
+private:
+    struct Piece {
+        enum class Kind : quint8 { Literal, Integer, Fraction };
+        Kind kind = Kind::Literal;
+        QString literal;
+    };
+    struct Section {
+        std::vector<Piece> pieces;
+        bool empty = true;        // no text at all: the positive section serves
+        int minIntegerDigits = 0; // '0' before the point
+        int decimals = 0;         // '0' and '#' after the point
+        int minDecimals = 0;      // up to the last '0' after the point
+        bool grouping = false;    // ',' before the point
+    };
+
+    static Section parseSection(const QString& section);
+    QString formatDigits(const Digits& value, const FormatSettings& settings) const;
+    static QString render(const Section& section, const Digits& magnitude, bool valueIsZero,
+                          const FormatSettings& settings);
+
+    QString text_;
+    std::vector<Section> sections_; // none for an empty mask
+};
+
+// A date-time mask parsed once into its fields and literal texts.
+class DateTimeMask {
+public:
+    explicit DateTimeMask(const QString& mask = QString());
+
+    const QString& text() const { return text_; }
+    QString format(const QDateTime& value, const FormatSettings& settings = FormatSettings::process()) const;
+
+private:
+    struct Piece {
+        enum class Kind : quint8 {
+            Literal, DateSeparator, Day, Month, Year, Hour, Minute, Second, Millisecond,
+            ShortDate,  // ddddd
+            DateAndTime // c
+        };
+        Kind kind = Kind::Literal;
+        int width = 1; // digits at least (a two-digit year is the year's last two)
+        QString literal;
+    };
+
+    QString text_;
+    std::vector<Piece> pieces_;
+};
+
+// A field's mask parsed once, applied as formatValue applies it: numbers
+// through its number form, dates through its date-time form.
+class DisplayMask {
+public:
+    explicit DisplayMask(const QString& mask = QString()) : number_(mask), dateTime_(mask) {}
+
+    const QString& text() const { return number_.text(); }
+    QString format(const QVariant& value, const FormatSettings& settings = FormatSettings::process()) const;
+
+private:
+    NumberMask number_;
+    DateTimeMask dateTime_;
+};
 
 } // namespace ui
