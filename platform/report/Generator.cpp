@@ -183,6 +183,10 @@ Generator::Output Generator::render(Band& band, DataPipeline* pipeline, double x
     RenderContext context{document_, layout_, pipeline, ui::FormatSettings::process()};
     Output out;
     out.x = x;
+    if (!spareItems_.empty()) {
+        out.items = std::move(spareItems_.back());
+        spareItems_.pop_back();
+    }
     out.items.reserve(band.components().size()); // most components draw one item
     for (const auto& component : band.components()) {
         const double top = component->frame.top();
@@ -254,7 +258,9 @@ void Generator::put(Output& output, double shiftY)
         item.rect.translate(output.x, y_ + shiftY);
         page.items.push_back(std::move(item));
     }
+    largestPage_ = std::max(largestPage_, page.items.size());
     output.items.clear();
+    spareItems_.push_back(std::move(output.items));
 }
 
 void Generator::endKeep()
@@ -285,10 +291,10 @@ void Generator::flushKept()
 
 void Generator::startPage()
 {
-    // Pages of a report look alike: room for as many items as the last one.
-    const size_t expectedItems = document_.pages.empty() ? 0 : document_.pages.back().items.size();
+    // Pages of a report look alike: room for as many items as the fullest
+    // one, so that a page seldom grows (and moves its items) while filling.
     document_.pages.emplace_back();
-    document_.pages.back().items.reserve(expectedItems);
+    document_.pages.back().items.reserve(largestPage_);
     pageOpen_ = true;
     const PageSetup& setup = report_.page;
     const double footerHeight = report_.pageFooterBand() && report_.pageFooterBand()->visible

@@ -61,6 +61,11 @@ private:
     bool pageOpen_ = false;
     int keepDepth_ = 0;
     std::vector<Output> kept_;
+    // Band buffers emptied onto a page, kept for their capacity: a report
+    // prints bands by the hundred thousand and allocating a buffer for each
+    // showed in profiles.
+    std::vector<std::vector<DrawItem>> spareItems_;
+    size_t largestPage_ = 0; // items of the fullest page so far
 };
 
 } // namespace report

@@ -143,14 +143,39 @@ std::vector<QString> sectionsOf(const QString& mask)
     return result;
 }
 
-void appendAscii(QString& out, const Digits::Buffer& digits)
-{
-    for (char c : digits)
-        out += QLatin1Char(c);
-}
+// Builds a short text on the stack and makes the QString once, at its exact
+// size: a report keeps hundreds of thousands of these texts.
+class TextBuilder {
+public:
+    TextBuilder& operator+=(QChar c)
+    {
+        text_.append(c);
+        return *this;
+    }
+    TextBuilder& operator+=(QLatin1Char c) { return *this += QChar(c); }
+    TextBuilder& operator+=(QStringView s)
+    {
+        text_.append(s.data(), s.size());
+        return *this;
+    }
+    TextBuilder& operator+=(QLatin1String s)
+    {
+        for (char c : s)
+            text_.append(QChar(QLatin1Char(c)));
+        return *this;
+    }
+    TextBuilder& operator+=(const Digits::Buffer& digits)
+    {
+        return *this += QLatin1String(digits.data(), digits.size());
+    }
+    QString toString() const { return QString(text_.constData(), text_.size()); }
+
+private:
+    QVarLengthArray<QChar, 64> text_;
+};
 
 // The digits of v, at least `width` of them: zeros lead.
-void appendNumber(QString& out, int v, int width)
+void appendNumber(TextBuilder& out, int v, int width)
 {
     if (v < 0) { // not a field of a valid date-time; kept as the plain conversions print it
         out += width > 1 ? QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0')) : QString::number(v);
@@ -263,7 +288,7 @@ NumberMask::Section NumberMask::parseSection(const QString& text)
 }
 
 QString NumberMask::render(const Section& section, const Digits& magnitude, bool valueIsZero,
-                           const FormatSettings& fs)
+                           bool minus, const FormatSettings& fs)
 {
     const RoundedDigits d = rounded(magnitude, section.decimals);
 
@@ -275,8 +300,9 @@ QString NumberMask::render(const Section& section, const Digits& magnitude, bool
             --fractionDigits;
     }
 
-    QString out;
-    out.reserve(32);
+    TextBuilder out;
+    if (minus)
+        out += QLatin1Char('-');
     for (const Piece& piece : section.pieces) {
         switch (piece.kind) {
         case Piece::Kind::Literal:
@@ -300,18 +326,17 @@ QString NumberMask::render(const Section& section, const Digits& magnitude, bool
             break;
         }
     }
-    return out;
+    return out.toString();
 }
 
 QString NumberMask::formatDigits(const Digits& value, const FormatSettings& fs) const
 {
     const bool zero = value.isZero();
     if (value.negative && sections_.size() >= 2 && !sections_[1].empty)
-        return render(sections_[1], value, zero, fs);
+        return render(sections_[1], value, zero, false, fs);
     if (zero && sections_.size() >= 3 && !sections_[2].empty)
-        return render(sections_[2], value, zero, fs);
-    const QString text = render(sections_[0], value, zero, fs);
-    return value.negative ? QLatin1Char('-') + text : text;
+        return render(sections_[2], value, zero, false, fs);
+    return render(sections_[0], value, zero, value.negative, fs);
 }
 
 QString NumberMask::format(double value, const FormatSettings& settings) const
@@ -328,15 +353,17 @@ QString NumberMask::formatDecimal(const QString& decimalText, const FormatSettin
         return formatDigits(d, settings);
     // No mask: every digit the text has, none it does not need.
     const RoundedDigits all = rounded(d, std::max(0, static_cast<int>(d.digits.size()) - d.pointAt));
-    QString text = d.negative ? QStringLiteral("-") : QString();
+    TextBuilder text;
+    if (d.negative)
+        text += QLatin1Char('-');
     if (all.integer.isEmpty())
         text += QLatin1Char('0');
-    appendAscii(text, all.integer);
+    text += all.integer;
     if (!all.fraction.isEmpty()) {
         text += settings.decimalSeparator;
-        appendAscii(text, all.fraction);
+        text += all.fraction;
     }
-    return text;
+    return text.toString();
 }
 
 QString floatToStr(double value, const FormatSettings& settings)
@@ -451,8 +478,7 @@ QString DateTimeMask::format(const QDateTime& value, const FormatSettings& fs) c
 {
     const QDate date = value.date();
     const QTime time = value.time();
-    QString out;
-    out.reserve(text_.size() + 8);
+    TextBuilder out;
     for (const Piece& piece : pieces_) {
         switch (piece.kind) {
         case Piece::Kind::Literal:
@@ -487,12 +513,14 @@ QString DateTimeMask::format(const QDateTime& value, const FormatSettings& fs) c
             break;
         case Piece::Kind::DateAndTime:
             out += formatDateTime(fs.shortDateFormat, value, fs);
-            if (time != QTime(0, 0))
-                out += QLatin1Char(' ') + formatDateTime(fs.longTimeFormat, value, fs);
+            if (time != QTime(0, 0)) {
+                out += QLatin1Char(' ');
+                out += formatDateTime(fs.longTimeFormat, value, fs);
+            }
             break;
         }
     }
-    return out;
+    return out.toString();
 }
 
 QString formatDateTime(const QString& mask, const QDateTime& value, const FormatSettings& fs)

@@ -89,7 +89,7 @@ private:
     static Section parseSection(const QString& section);
     QString formatDigits(const Digits& value, const FormatSettings& settings) const;
     static QString render(const Section& section, const Digits& magnitude, bool valueIsZero,
-                          const FormatSettings& settings);
+                          bool minus, const FormatSettings& settings);
 
     QString text_;
     std::vector<Section> sections_; // none for an empty mask
