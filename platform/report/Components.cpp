@@ -174,17 +174,19 @@ void SystemVariable::render(RenderContext& context, std::vector<DrawItem>& out) 
 
 void DBCalc::accumulate(DataPipeline& reportPipeline)
 {
-    if (kind == Kind::Count && field.isEmpty()) {
+    if (!readsField())
         total_.add(QVariant(qlonglong(1)));
-        return;
-    }
-    DataPipeline& source = pipeline ? *pipeline : reportPipeline;
-    const QVariant value = source.value(field);
+    else
+        add(sourceOf(reportPipeline).value(field));
+}
+
+void DBCalc::add(const QVariant& fieldValue)
+{
     if (kind == Kind::Count) {
-        if (value.isValid() && !value.isNull())
+        if (fieldValue.isValid() && !fieldValue.isNull())
             total_.add(QVariant(qlonglong(1)));
     } else {
-        total_.add(value);
+        total_.add(fieldValue);
     }
 }
 

@@ -152,7 +152,14 @@ public:
     DataPipeline* pipeline = nullptr;
 
     void reset() { total_.reset(); }
+    // Reads the field of the current row from its source and adds it.
     void accumulate(DataPipeline& reportPipeline);
+    // The same in two steps, for a caller that reads a field once for every
+    // total of it: whether a value is read at all (a count of rows reads
+    // none), from where, and adding the value read.
+    bool readsField() const { return !(kind == Kind::Count && field.isEmpty()); }
+    DataPipeline& sourceOf(DataPipeline& reportPipeline) const { return pipeline ? *pipeline : reportPipeline; }
+    void add(const QVariant& fieldValue);
     QString totalText() const { return total_.toDecimalText(); }
     void render(RenderContext& context, std::vector<DrawItem>& out) const override;
 

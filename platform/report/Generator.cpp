@@ -40,6 +40,68 @@ SubReport* visibleSubReport(const Band& band)
     return nullptr;
 }
 
+// Feeds the totals of one report body on every detail row. A column is
+// often summed at each group level and for the whole report; its field is
+// read once per row for all of them. A total whose field or source was
+// changed since the walk began reads on its own.
+class TotalsFeed {
+public:
+    TotalsFeed(const std::vector<DBCalc*>& calcs, DataPipeline& reportPipeline)
+        : reportPipeline_(reportPipeline)
+    {
+        for (DBCalc* calc : calcs) {
+            if (!calc->readsField()) {
+                own_.push_back(calc);
+                continue;
+            }
+            DataPipeline* source = &calc->sourceOf(reportPipeline);
+            auto read = std::find_if(reads_.begin(), reads_.end(), [&](const Read& r) {
+                return r.source == source && r.field == calc->field;
+            });
+            if (read == reads_.end())
+                read = reads_.insert(reads_.end(), Read{source, calc->field, {}});
+            read->calcs.push_back(calc);
+        }
+    }
+
+    void accumulate()
+    {
+        for (DBCalc* calc : own_)
+            calc->accumulate(reportPipeline_);
+        for (const Read& read : reads_) {
+            QVariant value;
+            bool valueRead = false;
+            for (DBCalc* calc : read.calcs) {
+                if (!stillReads(*calc, read)) {
+                    calc->accumulate(reportPipeline_);
+                    continue;
+                }
+                if (!valueRead) {
+                    value = read.source->value(read.field);
+                    valueRead = true;
+                }
+                calc->add(value);
+            }
+        }
+    }
+
+private:
+    struct Read {
+        DataPipeline* source;
+        QString field;
+        std::vector<DBCalc*> calcs;
+    };
+
+    bool stillReads(const DBCalc& calc, const Read& read) const
+    {
+        return calc.readsField() && &calc.sourceOf(reportPipeline_) == read.source && calc.field == read.field;
+    }
+
+    DataPipeline& reportPipeline_;
+    std::vector<DBCalc*> own_; // counts of rows: nothing to read
+    std::vector<Read> reads_;
+};
+
 } // namespace
 
 Generator::Generator(Report& report, Document& document, GenerationControl* control)
@@ -120,12 +182,12 @@ void Generator::walk(ReportBody& body, double x)
     };
 
     if (pipeline) {
+        TotalsFeed totals(calcs, *pipeline);
         pipeline->first();
         if (!pipeline->eof()) {
             openGroups(0);
             while (!cancelled()) {
-                for (DBCalc* calc : calcs)
-                    calc->accumulate(*pipeline);
+                totals.accumulate();
                 if (Band* detail = body.detailBand())
                     printBand(*detail, pipeline, x);
 
@@ -205,8 +267,10 @@ Generator::Output Generator::render(Band& band, DataPipeline* pipeline, double x
 
 void Generator::place(Output&& output)
 {
-    if (output.height <= kEpsilon && output.items.empty())
+    if (output.height <= kEpsilon && output.items.empty()) {
+        recycle(output);
         return;
+    }
     if (keepDepth_ > 0)
         kept_.push_back(std::move(output));
     else
@@ -259,6 +323,11 @@ void Generator::put(Output& output, double shiftY)
         page.items.push_back(std::move(item));
     }
     largestPage_ = std::max(largestPage_, page.items.size());
+    recycle(output);
+}
+
+void Generator::recycle(Output& output)
+{
     output.items.clear();
     spareItems_.push_back(std::move(output.items));
 }

@@ -43,6 +43,7 @@ private:
     void place(Output&& output);
     void placeNow(Output output);
     void put(Output& output, double shiftY); // moves the items onto the page
+    void recycle(Output& output);            // keeps its emptied buffer for the next band
     void beginKeep() { ++keepDepth_; }
     void endKeep();
     void flushKept();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QHash>
 
 using namespace report;
 using report::testing::allTexts;
@@ -146,6 +147,83 @@ TEST_F(GenerationTest, SumsStayExactToTheCentOverManyRows)
     EXPECT_EQ(pageTexts(*document, document->pageCount() - 1).last(), QStringLiteral("12333,310000000"));
     EXPECT_NE(QString::number(naive, 'f', 9), QStringLiteral("12333.310000000"))
         << "binary floating point drifts here, which the sum must not";
+}
+
+namespace {
+
+// A pipeline that counts the reads of each field.
+class CountingPipeline : public MemoryPipeline {
+public:
+    using MemoryPipeline::MemoryPipeline;
+    QVariant value(const QString& field) const override
+    {
+        ++reads[field];
+        return MemoryPipeline::value(field);
+    }
+    mutable QHash<QString, int> reads;
+};
+
+} // namespace
+
+TEST_F(GenerationTest, TotalsOfOneColumnReadItOncePerRow)
+{
+    CountingPipeline counted(table);
+    report.pipeline = &counted;
+    Group& region = report.addGroup(QStringLiteral("REGION"));
+    region.footer.height = 5;
+    auto addCalc = [](Band& band, DBCalc::Kind kind, const QString& field, const Group* group) {
+        auto& calc = band.add<DBCalc>(QRectF(0, 0, 30, 5), field, kind);
+        calc.mask = kind == DBCalc::Kind::Sum ? QStringLiteral(",0.00") : QStringLiteral("0");
+        calc.resetGroup = group;
+    };
+    addCalc(region.footer, DBCalc::Kind::Sum, QStringLiteral("AMOUNT"), &region);
+    addCalc(region.footer, DBCalc::Kind::Count, QStringLiteral("AMOUNT"), &region);
+    report.summary().height = 5;
+    addCalc(report.summary(), DBCalc::Kind::Sum, QStringLiteral("AMOUNT"), nullptr);
+    addCalc(report.summary(), DBCalc::Kind::Count, QString(), nullptr); // rows, reads nothing
+    report.detail().height = 5;
+
+    const auto document = report.generate();
+
+    EXPECT_EQ(counted.reads.value(QStringLiteral("AMOUNT")), 5) << "five rows, four totals";
+    // North: 10,10 + null + 0,20 (two amounts); South: 1,05 + 2,00; all five rows.
+    EXPECT_EQ(allTexts(*document), QStringList({"10,30", "2", "3,05", "2", "13,35", "5"}));
+}
+
+TEST_F(GenerationTest, ChangesMadeByEventsBetweenRowsTakeEffect)
+{
+    // A total's field and a text's mask, switched while the report runs.
+    MemoryTable rows({"G", "A", "B"});
+    rows.addRow({QStringLiteral("x"), 1.0, 10.0});
+    rows.addRow({QStringLiteral("x"), 2.0, 20.0});
+    rows.addRow({QStringLiteral("y"), 3.0, 30.0});
+    MemoryPipeline source(rows);
+    Report r;
+    r.pipeline = &source;
+    Group& g = r.addGroup(QStringLiteral("G"));
+    g.footer.height = 5;
+    auto& groupSum = g.footer.add<DBCalc>(QRectF(0, 0, 30, 5), QStringLiteral("A"));
+    groupSum.mask = QStringLiteral("0");
+    groupSum.resetGroup = &g;
+    r.summary().height = 5;
+    auto& reportSum = r.summary().add<DBCalc>(QRectF(0, 0, 30, 5), QStringLiteral("A"));
+    reportSum.mask = QStringLiteral("0");
+    r.detail().height = 5;
+    auto& text = r.detail().add<DBText>(QRectF(0, 0, 30, 5), QStringLiteral("A"));
+    text.mask = QStringLiteral("0.00");
+    // Totals add a row before its detail prints: the switch on row 2 counts
+    // from row 3 on; the mask serves row 2 itself.
+    r.detail().beforePrint = [&](Band&) {
+        if (source.value(QStringLiteral("A")).toDouble() == 2.0) {
+            reportSum.field = QStringLiteral("B");
+            text.mask = QStringLiteral("0");
+        }
+    };
+
+    const auto document = r.generate();
+
+    // x: 1 + 2; y: 3; report: 1 + 2 + 30.
+    EXPECT_EQ(allTexts(*document), QStringList({"1,00", "2", "3", "3", "3", "33"}));
 }
 
 TEST_F(GenerationTest, PagesBreakAndPageNofMIsResolvedWhenDrawn)

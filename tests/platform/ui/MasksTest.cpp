@@ -7,6 +7,7 @@
 #include <QTextStream>
 
 #include <cstdlib>
+#include <memory>
 
 using ui::FormatSettings;
 
@@ -102,6 +103,50 @@ TEST(Masks, FormatDateTimeMatchesTheOracleTable)
     EXPECT_GT(compared, 60);
 }
 
+TEST(Masks, AParsedMaskRendersEveryValueAsTheFunctionsDo)
+{
+    // One parsed mask per mask text renders the whole table: nothing of one
+    // value may stay behind for the next (sections, rounding, signs).
+    const auto rows = oracleRows();
+    QHash<QString, QString> plainMask; // value text -> "0.00" rendering
+    for (const auto& r : rows)
+        if (r.kind == QLatin1String("F") && r.columns[0] == QLatin1String("0.00"))
+            plainMask.insert(r.columns[1], r.columns[2]);
+
+    QHash<QString, std::shared_ptr<ui::NumberMask>> numberMasks;
+    QHash<QString, std::shared_ptr<ui::DateTimeMask>> dateMasks;
+    int compared = 0;
+    for (const auto& r : rows) {
+        const QString& mask = r.columns[0];
+        if (r.kind == QLatin1String("F")) {
+            auto& parsed = numberMasks[mask];
+            if (!parsed)
+                parsed = std::make_shared<ui::NumberMask>(mask);
+            const double value = parseValue(r.columns[1]);
+            const QString expected = mask == kEmptyNegativeSection && value < 0 ? plainMask.value(r.columns[1])
+                                                                                : r.columns[2];
+            EXPECT_EQ(parsed->format(value, brazilian()).toStdString(), expected.toStdString())
+                << "mask " << mask.toStdString() << " value " << r.columns[1].toStdString();
+            // Exact decimals round on their own digits (see below); here only
+            // a mask parsed once must agree with one parsed for the call.
+            EXPECT_EQ(parsed->formatDecimal(r.columns[1], brazilian()),
+                      ui::formatDecimal(mask, r.columns[1], brazilian()))
+                << "mask " << mask.toStdString() << " decimal " << r.columns[1].toStdString();
+        } else {
+            auto& parsed = dateMasks[mask];
+            if (!parsed)
+                parsed = std::make_shared<ui::DateTimeMask>(mask);
+            FormatSettings fs = brazilian();
+            fs.dateSeparator = r.columns[1].at(0);
+            const QDateTime stamp = QDateTime::fromString(r.columns[2], QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+            EXPECT_EQ(parsed->format(stamp, fs).toStdString(), r.columns[3].toStdString())
+                << "mask " << mask.toStdString() << " at " << r.columns[2].toStdString();
+        }
+        ++compared;
+    }
+    EXPECT_GT(compared, 900);
+}
+
 TEST(Masks, UsesTheSeparatorsOfTheSettingsGiven)
 {
     FormatSettings us = brazilian();
@@ -150,6 +195,8 @@ TEST(Masks, ValuesByKind)
          QStringLiteral("05/03/2025 14:05:09")},
         {"text ignores a number mask", QStringLiteral(",0.00"), QVariant(QStringLiteral("ABC")), QStringLiteral("ABC")},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(ui::formatValue(c.mask, c.value, fs), c.expected) << c.name;
+        EXPECT_EQ(ui::DisplayMask(c.mask).format(c.value, fs), c.expected) << c.name << " (parsed mask)";
+    }
 }
