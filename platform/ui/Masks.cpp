@@ -544,6 +544,10 @@ QString plainText(const QVariant& value, const FormatSettings& settings)
         return formatDateTime(settings.shortDateFormat, value.toDate().startOfDay(), settings);
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::LongLong: // what toString() gives, without the converter's lookup
+        return QString::number(value.toLongLong());
+    case QMetaType::Int:
+        return QString::number(value.toInt());
     default:
         return value.toString();
     }
