@@ -86,6 +86,7 @@ ReportFont font(double size, bool bold = false)
 
 struct Column {
     const char* field;
+    const char* caption;
     double left;
     double width;
     const char* mask;
@@ -93,13 +94,20 @@ struct Column {
 };
 
 const Column kColumns[] = {
-    {"EMISSAO", 0, 13, "dd/mm/yyyy", false},      {"TITULO", 14, 22, "", false},
-    {"VENCIMENTO", 37, 15, "dd/mm/yyyy", false},  {"CHAVE", 53, 14, "", false},
-    {"VALOR", 68, 18, ",0.00", true},             {"ABERTO", 87, 19, ",0.00", true},
-    {"ACRESCIMOS", 107, 13, ",0.00", true},       {"DESCONTOS", 121, 12, ",0.00", true},
-    {"ATUALIZADO", 134, 20, ",0.00", true},       {"BRUTO", 175, 15, ",0.00", true},
-    {"ACRESCIMO", 191, 12, ",0.00", true},        {"DESCONTO", 204, 12, ",0.00", true},
-    {"LIQUIDO", 217, 14, ",0.00", true},          {"ATRASO", 273, 6, "", true},
+    {"EMISSAO", "Emissão", 0, 13, "dd/mm/yyyy", false},
+    {"TITULO", "Título", 14, 22, "", false},
+    {"VENCIMENTO", "Vencimento", 37, 15, "dd/mm/yyyy", false},
+    {"CHAVE", "Chave", 53, 14, "", false},
+    {"VALOR", "Valor", 68, 18, ",0.00", true},
+    {"ABERTO", "Aberto", 87, 19, ",0.00", true},
+    {"ACRESCIMOS", "Acrésc.", 107, 13, ",0.00", true},
+    {"DESCONTOS", "Desc.", 121, 12, ",0.00", true},
+    {"ATUALIZADO", "Atualizado", 134, 20, ",0.00", true},
+    {"BRUTO", "Bruto", 175, 15, ",0.00", true},
+    {"ACRESCIMO", "Acrésc.", 191, 12, ",0.00", true},
+    {"DESCONTO", "Desc.", 204, 12, ",0.00", true},
+    {"LIQUIDO", "Líquido", 217, 14, ",0.00", true},
+    {"ATRASO", "Atraso", 273, 6, "", true},
 };
 const char* kSummed[] = {"VALOR", "ABERTO", "ACRESCIMOS", "DESCONTOS", "ATUALIZADO",
                          "BRUTO", "ACRESCIMO", "DESCONTO", "LIQUIDO"};
@@ -138,7 +146,7 @@ void buildReport(Report& r, DataPipeline& pipeline, bool withDetail)
     title.alignment = Qt::AlignRight;
     header.add<Line>(QRectF(0, 12, 284.43, 0));
     for (const Column& c : kColumns) {
-        auto& caption = header.add<Label>(QRectF(c.left, 15, c.width, 3), QString::fromLatin1(c.field));
+        auto& caption = header.add<Label>(QRectF(c.left, 15, c.width, 3), QString::fromUtf8(c.caption));
         caption.font = font(6);
         caption.alignment = c.right ? Qt::AlignRight : Qt::AlignLeft;
     }
