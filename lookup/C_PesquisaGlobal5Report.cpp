@@ -117,17 +117,12 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     bottom->addStretch(1);
     body().addWidget(pnlMultiplasSelecao);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = addMenuItem(*PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"),
-                             QKeySequence(Qt::Key_F3), *this, Qt::WindowShortcut, [this] { Pesquisar1Click(Pesquisar1); });
-    PopupMenu1->addSeparator();
-    // Enter accepts in the grid only; in the search edit it searches.
-    OK1 = addMenuItem(*PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
-                      *cxGrid1, Qt::WidgetShortcut, [this] { OK1Click(OK1); });
-    Cancela1 = addMenuItem(*PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                           QKeySequence(Qt::Key_Escape), *this, Qt::WindowShortcut, [this] { Cancela1Click(Cancela1); });
-    useAsContextMenu(*cxGrid1, *PopupMenu1);
+    const GridMenu gridMenu = addGridMenu(QStringLiteral("&Localizar"), [this] { Pesquisar1Click(Pesquisar1); },
+                                          [this] { OK1Click(OK1); }, [this] { Cancela1Click(Cancela1); });
+    PopupMenu1 = gridMenu.menu;
+    Pesquisar1 = gridMenu.search;
+    OK1 = gridMenu.ok;
+    Cancela1 = gridMenu.cancel;
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     Localizar1 = addMenuItem(*PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"),

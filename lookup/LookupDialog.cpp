@@ -173,6 +173,24 @@ void LookupDialog::useAsContextMenu(QWidget& widget, QMenu& menu)
             [&widget, &menu](const QPoint& at) { menu.popup(widget.mapToGlobal(at)); });
 }
 
+LookupDialog::GridMenu LookupDialog::addGridMenu(const QString& searchCaption, const std::function<void()>& onSearch,
+                                                 const std::function<void()>& onOK,
+                                                 const std::function<void()>& onCancel)
+{
+    GridMenu m;
+    m.menu = new QMenu(this);
+    m.menu->setObjectName(QStringLiteral("PopupMenu1"));
+    m.search = addMenuItem(*m.menu, QStringLiteral("Pesquisar1"), searchCaption, QKeySequence(Qt::Key_F3), *this,
+                           Qt::WindowShortcut, onSearch);
+    m.menu->addSeparator();
+    m.ok = addMenuItem(*m.menu, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return), *grid_,
+                       Qt::WidgetShortcut, onOK);
+    m.cancel = addMenuItem(*m.menu, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+                           QKeySequence(Qt::Key_Escape), *this, Qt::WindowShortcut, onCancel);
+    useAsContextMenu(*grid_, *m.menu);
+    return m;
+}
+
 void LookupDialog::changeQuery(const std::function<void(db::Query&)>& change)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -73,6 +73,18 @@ protected:
     // Shows `menu` on a right click in `widget`.
     static void useAsContextMenu(QWidget& widget, QMenu& menu);
 
+    // The grid's context menu of every lookup, "PopupMenu1": Pesquisar1 (F3
+    // anywhere in the dialog), OK1 (Enter, in the grid only: in the search
+    // fields Enter searches) and Cancela1 (Esc).
+    struct GridMenu {
+        QMenu* menu;
+        QAction* search;
+        QAction* ok;
+        QAction* cancel;
+    };
+    GridMenu addGridMenu(const QString& searchCaption, const std::function<void()>& onSearch,
+                         const std::function<void()>& onOK, const std::function<void()>& onCancel);
+
     // Runs `change` on Query with the hourglass cursor, has the grid follow
     // (also when `change` raises) and puts the grid on the query's row.
     void changeQuery(const std::function<void(db::Query&)>& change);
