@@ -12,7 +12,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/FormatSettings.h"
 #include "platform/ui/TextConversions.h"
-#include "report/U_RTituloPagarGeral.h"
+#include "payables/U_RTituloPagarGeral.h"
 #include "session/U_VELTA.h"
 
 #include <QApplication>

@@ -19,7 +19,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/FormatSettings.h"
 #include "platform/ui/testing/FakeDialogs.h"
-#include "report/U_RTituloPagarGeral.h"
+#include "payables/U_RTituloPagarGeral.h"
 #include "session/U_Datamodule_Library.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/ScriptedConnection.h"

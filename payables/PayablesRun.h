@@ -1,0 +1,91 @@
+#pragma once
+
+// The run of the payables report up to its rows: validation of the filters,
+// the base date, the key lists of companies (1) and origins (5), the working
+// statement with its macros and parameters, and its open. Widget-free, so
+// that the filter window and velta-report share it.
+
+#include "PayablesFilter.h"
+
+#include "platform/db/Query.h"
+
+#include <QString>
+
+#include <optional>
+
+#include <stdexcept>
+
+namespace payables {
+
+// The queries of the report, as the filter window holds them.
+struct ReportQueries {
+    ReportQueries();
+    ReportQueries(const ReportQueries&) = delete;
+    ReportQueries& operator=(const ReportQueries&) = delete;
+
+    db::Query Q_Relatorio_Backup;  // the master text; never opened
+    db::Query Q_Relatorio;         // the working statement both layouts read
+    db::Query Q_SubRelatorio;      // index quotations at the base date
+    db::Query Q_EmpresaLocal;      // the local-company list
+    db::Query Q_ValidarEmpresa;    // one permitted company
+
+    // The filter whose sections the working statement switches when it
+    // opens (its before-open event).
+    PayablesFilter filtroAtual;
+};
+
+// The texts of the layouts' page header, the same in both layouts.
+struct ReportHeader {
+    QString empresaLocal;
+    QString banco;
+    QString periodo;
+    QString dataBase;
+    QString indice;
+    QString titulo;
+    QString empresas;
+};
+
+// A run stopped by a validation. `what()` is the message to show; `campo`
+// names the filter field the user is sent back to.
+class RunRefused : public std::runtime_error {
+public:
+    enum class Campo { Nenhum, Especie, Origem };
+    RunRefused(const QString& message, Campo campo);
+    QString message() const { return QString::fromUtf8(what()); }
+    Campo campo() const { return campo_; }
+
+private:
+    Campo campo_;
+};
+
+struct RunResult {
+    double dataBase = 0;   // days since 30/12/1899, no time of day
+    ReportHeader header;
+    QString legendaBanco;   // what the bank field's caption shows now
+    std::optional<QString> legendaEspecie; // the species field's; none: unchanged
+};
+
+// Runs the report statement for `filter` into `queries.Q_Relatorio` and
+// leaves it open on its rows. Throws RunRefused for a refused filter
+// (database errors propagate as db::Error). Key lists and the working query
+// stay as far as the run got.
+RunResult runReport(ReportQueries& queries, const PayablesFilter& filter);
+
+// The title of the report by situation.
+QString tituloRelatorio(Situacao situacao);
+
+// Opens the local-company list: every permitted company and "<Todas>" (0).
+void openEmpresaLocal(db::Query& query);
+
+// The warnings of the run, as the user reads them.
+namespace mensagens {
+inline const QString kDatasVazias = QStringLiteral("A data inicial e a final devem ser preenchidas!");
+inline const QString kDatasInvertidas = QStringLiteral("A data inicial não pode ser maior que a final!");
+inline const QString kEspecieNaoPermitida =
+    QStringLiteral("Espécie de Título não permitida para o usuário! Por favor, verifique!");
+inline const QString kSemOrigem =
+    QStringLiteral("É necessário informar ao menos uma Origem de título, por vafor verifique.");
+inline const QString kSemDados = QStringLiteral("ATENÇÃO: Não há dados a serem impressos.");
+} // namespace mensagens
+
+} // namespace payables
