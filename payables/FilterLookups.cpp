@@ -84,6 +84,18 @@ std::optional<QString> nomeMatriz(const QString& cnpj)
     return q.fieldByName(QStringLiteral("razao_social")).asString();
 }
 
+int visualizaFornecedorFavorecido()
+{
+    db::Query q;
+    q.setSql({
+        QStringLiteral("select /* PRG# 4778 */              "),
+        QStringLiteral("       (velta.visualiza_fornecedor_favorecid) visualiza"),
+        QStringLiteral("  from dual                         "),
+    });
+    q.open();
+    return q.fieldByName(QStringLiteral("visualiza")).asInteger();
+}
+
 QString usuarioEspecies()
 {
     return UsuarioBanco().trimmed().toUpper();

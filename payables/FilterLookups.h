@@ -30,6 +30,10 @@ std::optional<QString> nomeFornecedor(const QString& cnpj);
 // the CNPJ is no parent company's.
 std::optional<QString> nomeMatriz(const QString& cnpj);
 
+// The payee-mode setting of the database: 1 switches the payee mode on;
+// null reads as 0.
+int visualizaFornecedorFavorecido();
+
 // The database user as the species rules compare it: trimmed, upper case.
 QString usuarioEspecies();
 

@@ -1,0 +1,212 @@
+#include "ReportOptions.h"
+
+#include <QCommandLineParser>
+#include <QDate>
+
+#include <algorithm>
+#include <array>
+
+namespace velta_report {
+
+namespace {
+
+using namespace payables;
+
+// A named choice of an option and the value it stands for.
+template <class T>
+struct Choice {
+    const char* name;
+    T value;
+};
+
+template <class T, size_t N>
+std::optional<T> choose(const std::array<Choice<T>, N>& choices, const QString& text)
+{
+    for (const Choice<T>& c : choices) {
+        if (text == QLatin1String(c.name))
+            return c.value;
+    }
+    return std::nullopt;
+}
+
+template <class T, size_t N>
+QString names(const std::array<Choice<T>, N>& choices)
+{
+    QStringList list;
+    for (const Choice<T>& c : choices)
+        list << QLatin1String(c.name);
+    return list.join(QLatin1Char('|'));
+}
+
+constexpr std::array<Choice<Periodo>, 3> kPeriodos{
+    {{"baixa", Periodo::Baixa}, {"emissao", Periodo::Emissao}, {"vencimento", Periodo::Vencimento}}};
+constexpr std::array<Choice<PagFor>, 3> kPagFor{
+    {{"todos", PagFor::Todos}, {"enviados", PagFor::Enviados}, {"nao-enviados", PagFor::NaoEnviados}}};
+constexpr std::array<Choice<Situacao>, 3> kSituacoes{
+    {{"pendentes", Situacao::Pendentes}, {"liquidados", Situacao::Liquidados}, {"todos", Situacao::Todos}}};
+constexpr std::array<Choice<Quebra>, 3> kQuebras{
+    {{"fornecedor", Quebra::Fornecedor}, {"data", Quebra::Data}, {"conta", Quebra::ContaFornecedor}}};
+constexpr std::array<Choice<Aprovacao>, 3> kAprovacoes{
+    {{"aprovados", Aprovacao::Aprovados}, {"pendentes", Aprovacao::Pendentes}, {"ambos", Aprovacao::Ambos}}};
+constexpr std::array<Choice<Formato>, 1> kFormatos{{{"csv", Formato::Csv}}};
+
+// What a failed option reads as; thrown inside the parse only.
+struct Refusal {
+    QString message;
+};
+
+template <class T, size_t N>
+T chosen(const QCommandLineParser& parser, const char* option, const std::array<Choice<T>, N>& choices, T fallback)
+{
+    const QString name = QLatin1String(option);
+    if (!parser.isSet(name))
+        return fallback;
+    const std::optional<T> value = choose(choices, parser.value(name));
+    if (!value)
+        throw Refusal{QStringLiteral("valor inválido para --%1: %2 (use %3)")
+                          .arg(name, parser.value(name), velta_report::names(choices))};
+    return *value;
+}
+
+QDate dateOption(const QCommandLineParser& parser, const char* option)
+{
+    const QString name = QLatin1String(option);
+    const QDate date = QDate::fromString(parser.value(name), QStringLiteral("dd/MM/yyyy"));
+    if (!date.isValid())
+        throw Refusal{QStringLiteral("data inválida para --%1: %2 (use DD/MM/AAAA)").arg(name, parser.value(name))};
+    return date;
+}
+
+int numberOption(const QCommandLineParser& parser, const char* option)
+{
+    const QString name = QLatin1String(option);
+    bool ok = false;
+    const int value = parser.value(name).toInt(&ok);
+    if (!ok)
+        throw Refusal{QStringLiteral("número inválido para --%1: %2").arg(name, parser.value(name))};
+    return value;
+}
+
+std::array<bool, kOrigemCount> origens(const QString& list)
+{
+    std::array<bool, kOrigemCount> chosen{};
+    for (const QString& item : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString code = item.trimmed().toUpper();
+        const auto* at = std::find_if(kOrigemCodes.begin(), kOrigemCodes.end(),
+                                      [&code](char c) { return code == QLatin1Char(c); });
+        if (at == kOrigemCodes.end())
+            throw Refusal{QStringLiteral("origem inválida em --origens: %1 (use A,T,O,L,M,D,P)").arg(item)};
+        chosen[static_cast<size_t>(at - kOrigemCodes.begin())] = true;
+    }
+    return chosen;
+}
+
+QString empresas(const QString& list)
+{
+    QStringList lines;
+    for (const QString& item : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        lines << item.trimmed();
+    return lines.join(QLatin1Char('\n'));
+}
+
+QCommandLineOption valueOption(const char* name, const char* description, const char* valueName)
+{
+    return QCommandLineOption(QLatin1String(name), QString::fromUtf8(description), QString::fromUtf8(valueName));
+}
+
+} // namespace
+
+ParsedOptions parseOptions(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Relatório Títulos Pagar Geral sem janela: os filtros da janela como opções, as linhas do relatório "
+        "num arquivo."));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Mostra esta ajuda."));
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Mostra a versão."));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addOptions({
+        valueOption("db", "Pasta do banco de dados.", "PASTA"),
+        valueOption("de", "Início do período.", "DD/MM/AAAA"),
+        valueOption("ate", "Fim do período.", "DD/MM/AAAA"),
+        valueOption("periodo", "Período relativo a: baixa, emissao ou vencimento (padrão).", "BASE"),
+        valueOption("data-base", "Data base dos valores (padrão: a data do servidor).", "DD/MM/AAAA"),
+        valueOption("empresas", "Empresas (códigos separados por vírgula; padrão: todas as permitidas).", "1,2,..."),
+        valueOption("empresa-local", "Empresa local (0: todas; padrão: a empresa atual da sessão).", "N"),
+        valueOption("matriz", "CNPJ da matriz.", "CNPJ"),
+        valueOption("fornecedor", "CNPJ do fornecedor.", "CNPJ"),
+        valueOption("banco", "Código do banco (0: todos).", "N"),
+        valueOption("especie", "Código da espécie de título.", "COD"),
+        valueOption("indice", "Código do índice (0: todos).", "N"),
+        valueOption("pagfor", "PagFor: todos (padrão), enviados ou nao-enviados.", "SITUACAO"),
+        valueOption("origens", "Origens dos títulos (padrão: O,L,M,D).", "A,T,O,L,M,D,P"),
+        valueOption("situacao", "Títulos: pendentes (padrão), liquidados ou todos.", "SITUACAO"),
+        valueOption("totaliza", "Totaliza por: fornecedor (padrão), data ou conta.", "QUEBRA"),
+        valueOption("aprovacao",
+                    "Situação aprovação: aprovados (padrão), pendentes ou ambos; liquidados exige aprovados, "
+                    "todos exige ambos.",
+                    "SITUACAO"),
+        QCommandLineOption(QStringLiteral("observacoes"), QStringLiteral("Imprime observações.")),
+        valueOption("formato", "Formato da saída: csv.", "FORMATO"),
+        valueOption("saida", "Arquivo de saída.", "ARQUIVO"),
+    });
+
+    if (!parser.parse(arguments))
+        return UsageError{parser.errorText()};
+    if (parser.isSet(help))
+        return PrintAndExit{parser.helpText()};
+    if (parser.isSet(version))
+        return PrintAndExit{QStringLiteral("velta-report 1.0\n")};
+    if (!parser.positionalArguments().isEmpty())
+        return UsageError{QStringLiteral("argumento inesperado: %1").arg(parser.positionalArguments().first())};
+
+    try {
+        for (const char* required : {"db", "de", "ate", "formato", "saida"}) {
+            if (!parser.isSet(QLatin1String(required)))
+                throw Refusal{QStringLiteral("a opção --%1 é obrigatória").arg(QLatin1String(required))};
+        }
+        ReportRequest request;
+        PayablesFilter& f = request.filter;
+        request.dbDir = parser.value(QStringLiteral("db"));
+        f.dataInicial = dateOption(parser, "de");
+        f.dataFinal = dateOption(parser, "ate");
+        if (parser.isSet(QStringLiteral("data-base")))
+            f.dataBase = dateOption(parser, "data-base");
+        f.periodo = chosen(parser, "periodo", kPeriodos, Periodo::Vencimento);
+        f.empresas = empresas(parser.value(QStringLiteral("empresas")));
+        if (parser.isSet(QStringLiteral("empresa-local")))
+            request.empresaLocal = numberOption(parser, "empresa-local");
+        f.matriz = parser.value(QStringLiteral("matriz"));
+        f.fornecedor = parser.value(QStringLiteral("fornecedor"));
+        if (parser.isSet(QStringLiteral("banco")))
+            f.banco = QString::number(numberOption(parser, "banco"));
+        f.especie = parser.value(QStringLiteral("especie"));
+        if (parser.isSet(QStringLiteral("indice")))
+            f.indice = QString::number(numberOption(parser, "indice"));
+        f.pagFor = chosen(parser, "pagfor", kPagFor, PagFor::Todos);
+        if (parser.isSet(QStringLiteral("origens")))
+            f.origens = origens(parser.value(QStringLiteral("origens")));
+        f.imprimeObservacoes = parser.isSet(QStringLiteral("observacoes"));
+        f.situacao = chosen(parser, "situacao", kSituacoes, Situacao::Pendentes);
+        f.quebra = chosen(parser, "totaliza", kQuebras, Quebra::Fornecedor);
+
+        // The window's coupling: settled titles are approved ones, "todos"
+        // lists both approval states.
+        const std::optional<Aprovacao> imposta = aprovacaoImposta(f.situacao);
+        f.aprovacao = chosen(parser, "aprovacao", kAprovacoes, imposta.value_or(Aprovacao::Aprovados));
+        if (imposta && f.aprovacao != *imposta)
+            throw Refusal{QStringLiteral("--situacao %1 exige --aprovacao %2")
+                              .arg(parser.value(QStringLiteral("situacao")),
+                                   QLatin1String(kAprovacoes[static_cast<size_t>(*imposta)].name))};
+
+        request.formato = chosen(parser, "formato", kFormatos, Formato::Csv);
+        request.saida = parser.value(QStringLiteral("saida"));
+        return request;
+    } catch (const Refusal& refusal) {
+        return UsageError{refusal.message};
+    }
+}
+
+} // namespace velta_report

@@ -1,0 +1,149 @@
+// velta-report: the payables report without a window, for scheduled runs and
+// benchmarks. Exit codes: 0 written; 1 the run refused the filters (the
+// window's message on stderr); 2 usage error; 3 database or file error.
+
+#include "CsvWriter.h"
+#include "ReportOptions.h"
+
+#include "payables/FilterLookups.h"
+#include "payables/PayablesRun.h"
+#include "payables/ReportStatement.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/sqlite/SqliteConnection.h"
+#include "platform/erpdb/ErpDatabase.h"
+#include "platform/erpdb/Settings.h"
+#include "session/U_VELTA.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+using velta_report::ReportRequest;
+
+enum ExitCode { kWritten = 0, kRefused = 1, kUsage = 2, kFailed = 3 };
+
+void printError(const QString& text)
+{
+    std::fprintf(stderr, "velta-report: %s\n", text.toUtf8().constData());
+}
+
+// The settings beside the database when they exist, else the deployment's.
+QString settingsFileFor(const QString& dir)
+{
+    if (qEnvironmentVariableIsSet("VELTA_SETTINGS"))
+        return erpdb::Settings::defaultFile();
+    const QString beside = QDir(dir).filePath(QStringLiteral("velta.ini"));
+    return QFileInfo::exists(beside) ? beside : erpdb::Settings::defaultFile();
+}
+
+// What the ERP's session does before a report runs: the role, the formats
+// and, when asked for, the current company.
+void startSession(const erpdb::Settings& settings, std::optional<int> empresa)
+{
+    db::Query q;
+    if (!settings.rolePassword.isEmpty()) {
+        q.setSqlText(QStringLiteral("SET ROLE %1 IDENTIFIED BY %2").arg(QLatin1String(erpdb::kRole), settings.rolePassword));
+        q.execSql();
+    }
+    q.setSqlText(QStringLiteral("BEGIN VELTA.SET_NLS_PARAMETERS; END;"));
+    q.execSql();
+    if (empresa) {
+        q.setSqlText(QStringLiteral("BEGIN VELTA.PKG_VELTA.SET_EMPRESA(:empresa); END;"));
+        q.paramByName(QStringLiteral("empresa")).setAsFloat(*empresa);
+        q.execSql();
+    }
+}
+
+// The local company as the window's list shows it: the entry of `codigo`,
+// or, when the list has none, its first entry with no text (the window
+// selects nothing then, and its list stays on the first row).
+bool chooseLocalCompany(db::Query& lista, int codigo, payables::PayablesFilter& filter)
+{
+    payables::openEmpresaLocal(lista);
+    for (lista.first(); !lista.eof(); lista.next()) {
+        if (lista.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger() == codigo) {
+            filter.empresaLocal = codigo;
+            filter.empresaLocalTexto = lista.fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString();
+            return true;
+        }
+    }
+    lista.first();
+    filter.empresaLocal = lista.isEmpty() ? 0 : lista.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat();
+    filter.empresaLocalTexto.clear();
+    return false;
+}
+
+int run(ReportRequest& request)
+{
+    const erpdb::Settings settings = erpdb::Settings::load(settingsFileFor(request.dbDir));
+    erpdb::Handle handle(erpdb::open(request.dbDir, settings.adminUser, settings.adminPassword));
+    // Declared after the handle: the driver goes first, then the handle closes.
+    db::sqlite::SqliteConnection connection(handle.get(), false);
+    db::Database database(QStringLiteral("Data_Base"));
+    database.bind(&connection);
+    startSession(settings, request.empresaLocal);
+
+    payables::ReportQueries queries;
+    payables::PayablesFilter& filter = request.filter;
+    const int local = request.empresaLocal.value_or(EmpresaAtual().toInt32());
+    if (!chooseLocalCompany(queries.Q_EmpresaLocal, local, filter) && request.empresaLocal) {
+        printError(QStringLiteral("a empresa local %1 não está entre as empresas permitidas").arg(local));
+        return kUsage;
+    }
+    filter.visualizaFornecedorFavorecido = payables::visualizaFornecedorFavorecido();
+
+    try {
+        payables::runReport(queries, filter);
+    } catch (const payables::RunRefused& refused) {
+        printError(refused.message());
+        return kRefused;
+    }
+
+    QSaveFile out(request.saida);
+    if (!out.open(QIODevice::WriteOnly))
+        throw std::runtime_error(QStringLiteral("não foi possível gravar %1: %2")
+                                     .arg(request.saida, out.errorString())
+                                     .toStdString());
+    velta_report::writeCsv(queries.Q_Relatorio, payables::namedOutputColumns(), out);
+    if (!out.commit())
+        throw std::runtime_error(QStringLiteral("não foi possível gravar %1: %2")
+                                     .arg(request.saida, out.errorString())
+                                     .toStdString());
+    std::fprintf(stderr, "%d linha(s) gravada(s) em %s\n", queries.Q_Relatorio.recordCount(),
+                 request.saida.toUtf8().constData());
+    database.unbind();
+    return kWritten;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    velta_report::ParsedOptions options = velta_report::parseOptions(app.arguments());
+    if (const auto* usage = std::get_if<velta_report::UsageError>(&options)) {
+        printError(usage->message);
+        std::fprintf(stderr, "Use --help para ver as opções.\n");
+        return kUsage;
+    }
+    if (const auto* print = std::get_if<velta_report::PrintAndExit>(&options)) {
+        std::fputs(print->text.toUtf8().constData(), stdout);
+        return kWritten;
+    }
+    try {
+        return run(std::get<ReportRequest>(options));
+    } catch (const db::Error& e) {
+        printError(e.message());
+    } catch (const std::exception& e) {
+        printError(QString::fromUtf8(e.what()));
+    }
+    return kFailed;
+}
