@@ -12,6 +12,12 @@ QString descricaoPorCodigo(const QString& codigo, const QString& tabela, const Q
 {
     if (codigo.isEmpty() || codigo == QLatin1String("0"))
         return kTodos;
+    // Letters pasted into a code field find nothing: the database would
+    // refuse to compare them with a numeric code at all.
+    bool numeric = false;
+    codigo.trimmed().toLongLong(&numeric);
+    if (!numeric)
+        return QString();
     const db::Variant descricao = BuscaCampo(tabela, campo, chave, QString(), db::Variant::fromString(codigo));
     return descricao.isEmptyOrNull() ? QString() : descricao.toString();
 }

@@ -12,7 +12,8 @@ namespace payables {
 // The caption of a field whose value means "all".
 inline const QString kTodos = QStringLiteral("< Todos >");
 
-// The bank's name; "< Todos >" for an empty text or "0"; empty when unknown.
+// The bank's name; "< Todos >" for an empty text or "0"; empty when unknown
+// or when the text is no whole number.
 QString descricaoBanco(const QString& codigo);
 // The index's description, by the same rules as the bank.
 QString descricaoIndice(const QString& codigo);

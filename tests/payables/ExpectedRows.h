@@ -1,0 +1,34 @@
+#pragma once
+
+// The rows the report must list for the book, worked out from the report's
+// rules on the book's plain values: which titles give a pending row and
+// which payments a liquidation row, how rows of one title merge, which row
+// carries the title's value and count, and in what order the rows come.
+// The amounts of a title at the base date are the database's own
+// (VELTA_FIN.PKG_TITULO_PAGAR), read one by one.
+
+#include "PayablesBook.h"
+
+#include "payables/PayablesFilter.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace book {
+
+// The columns compared, in this order.
+QStringList comparedColumns();
+
+// One row as the compared columns' texts: numbers with two decimals, dates
+// as dd/MM/yyyy, null as "<null>".
+using RowText = QStringList;
+
+std::vector<RowText> expectedRows(const payables::PayablesFilter& filter);
+
+// The same columns of the rows of an open query.
+class Rows;
+std::vector<RowText> actualRows(class db::Query& query);
+
+} // namespace book

@@ -1,0 +1,88 @@
+#pragma once
+
+// A small book of payables, each title built to hit one rule of the report
+// statement, in an embedded database of its own. The titles are kept here as
+// plain values too, so that tests can work out the expected rows from the
+// rules without the statement.
+
+#include "platform/db/Database.h"
+#include "platform/db/velta_db_handle.h"
+#include "platform/erpdb/ErpDatabase.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace book {
+
+// The dates every case of the book runs with.
+inline const QDate kBase(2025, 3, 31);
+inline const QDate kInicio(2025, 3, 1);
+inline const QDate kFim(2025, 3, 31);
+
+struct Payment {
+    bool fatura = false;        // invoice payment (PAGAMENTO_FATURA)
+    QDate data;
+    int tipoBaixa = 1;          // 1 normal, 2 return, 9 offset ('V')
+    double bruto = 0;
+    double acrescimo1 = 0;
+    double desconto2 = 0;
+    double liquido = 0;
+};
+
+struct Title {
+    int chave = 0;
+    int empresa = 1;
+    QString especie = QStringLiteral("DUP");
+    QString numero;
+    int fornecedor = 100;
+    std::optional<int> favorecido;
+    QDate emissao;
+    QDate vencimento;
+    QDate vencimentoOriginal;
+    std::optional<QDate> baixa;
+    double valor = 0;
+    double abatimento = 0;
+    double taxaBoleto = 0;
+    QChar aprovacao = QLatin1Char('A');
+    QChar origem = QLatin1Char('M');
+    QString observacao;
+    QString custoObservacao;
+    std::optional<int> banco;
+    int indice = 1;
+    std::vector<Payment> pagamentos;
+    // Electronic payment item: none, sent without return (null) or returned.
+    enum class Envio { Nenhum, SemRetorno, ComRetorno } envio = Envio::Nenhum;
+};
+
+struct Supplier {
+    int codigo;
+    QString razaoSocial;
+    QString cgc;
+    QString cgcMatriz;          // empty: none
+    QString conta;              // ledger account, empty: none
+    QString contaDescricao;
+    QString bancoConta;         // "  Conta Bancária: ..." text, empty: none
+};
+
+const std::vector<Title>& titles();
+const std::vector<Supplier>& suppliers();
+const Title& title(int chave);
+const Supplier* supplier(int codigo);   // null when the code names no supplier
+
+// An in-memory database holding the book, bound to the alias "Data_Base".
+class Database {
+public:
+    Database();
+    ~Database();
+    sqlite3* handle() const { return db_.get(); }
+
+private:
+    erpdb::Handle db_;
+    VeltaDbHandle native_;
+    db::Database alias_{QStringLiteral("Data_Base")};
+};
+
+} // namespace book
