@@ -1,0 +1,266 @@
+// velta-report as a scheduled job runs it: options, exit codes, messages and
+// the CSV it leaves, on a demo database made by velta-db.
+
+#include "apps/velta-report/CsvWriter.h"
+#include "platform/db/DateTime.h"
+#include "platform/db/Variant.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun runProgram(const QString& program, const QStringList& args, const QString& configHome)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"VELTA_SETTINGS", "VELTA_SERVER", "VELTA_USER", "VELTA_PASSWORD", "VELTA_ROLE_PASSWORD"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    p.waitForFinished(300000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+class VeltaReportTool : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        tmp_ = new QTemporaryDir;
+        dir_ = tmp_->filePath(QStringLiteral("db"));
+        const ToolRun created = runProgram(QStringLiteral(VELTA_DB_EXE),
+                                           {QStringLiteral("create"), QStringLiteral("--titles"), QStringLiteral("400"), dir_},
+                                           tmp_->filePath(QStringLiteral("config")));
+        ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+    }
+    static void TearDownTestSuite()
+    {
+        delete tmp_;
+        tmp_ = nullptr;
+    }
+
+    static ToolRun report(const QStringList& args)
+    {
+        return runProgram(QStringLiteral(VELTA_REPORT_EXE), args, tmp_->filePath(QStringLiteral("config")));
+    }
+
+    // A run over every title of the demo database into `file`, with more options.
+    static ToolRun reportAll(const QString& file, const QStringList& more = {})
+    {
+        return report(QStringList{"--db", dir_, "--de", "01/01/2000", "--ate", "31/12/2099", "--formato", "csv",
+                                  "--saida", file} + more);
+    }
+
+    static QList<QByteArrayList> csv(const QString& file)
+    {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        // Fields by the quoting rules: commas and line breaks inside quotes
+        // belong to the field, a doubled quote is one quote.
+        QList<QByteArrayList> rows;
+        QByteArrayList row;
+        QByteArray field;
+        bool quoted = false;
+        const QByteArray data = f.readAll();
+        for (qsizetype i = 0; i < data.size(); ++i) {
+            const char c = data[i];
+            if (quoted) {
+                if (c == '"' && i + 1 < data.size() && data[i + 1] == '"')
+                    field += data[++i];
+                else if (c == '"')
+                    quoted = false;
+                else
+                    field += c;
+            } else if (c == '"') {
+                quoted = true;
+            } else if (c == ',' || c == '\n') {
+                row << field;
+                field.clear();
+                if (c == '\n') {
+                    rows << row;
+                    row.clear();
+                }
+            } else {
+                field += c;
+            }
+        }
+        return rows;
+    }
+
+    QString out(const char* name) const { return tmp_->filePath(QLatin1String(name)); }
+
+    static QTemporaryDir* tmp_;
+    static QString dir_;
+};
+
+QTemporaryDir* VeltaReportTool::tmp_ = nullptr;
+QString VeltaReportTool::dir_;
+
+TEST_F(VeltaReportTool, HelpListsEveryOption)
+{
+    const ToolRun r = report({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* option : {"--db", "--de", "--ate", "--periodo", "--data-base", "--empresas", "--empresa-local",
+                               "--matriz", "--fornecedor", "--banco", "--especie", "--indice", "--pagfor", "--origens",
+                               "--situacao", "--totaliza", "--aprovacao", "--observacoes", "--formato", "--saida"})
+        EXPECT_TRUE(r.out.contains(QLatin1String(option))) << option;
+}
+
+TEST_F(VeltaReportTool, UsageErrorsExitTwoAndWriteNothing)
+{
+    struct Case {
+        QStringList args;
+        const char* words;
+    };
+    const Case cases[] = {
+        {{"--situacao", "liquidados", "--aprovacao", "ambos"}, "--situacao liquidados exige --aprovacao aprovados"},
+        {{"--situacao", "todos", "--aprovacao", "aprovados"}, "--situacao todos exige --aprovacao ambos"},
+        {{"--periodo", "pagamento"}, "valor inválido para --periodo"},
+        {{"--data-base", "31/02/2025"}, "data inválida para --data-base"},
+        {{"--origens", "A,X"}, "origem inválida"},
+        {{"--banco", "itau"}, "número inválido para --banco"},
+        {{"--empresa-local", "77"}, "a empresa local 77 não está entre as empresas permitidas"},
+        {{"--opcao-que-nao-existe"}, "opcao-que-nao-existe"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = reportAll(out("usage.csv"), c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.words;
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.words))) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out("usage.csv"))) << c.words;
+    }
+    const ToolRun missing = report({"--db", dir_, "--de", "01/01/2024", "--formato", "csv", "--saida", out("x.csv")});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.err.contains("--ate")) << missing.err.toStdString();
+}
+
+TEST_F(VeltaReportTool, RefusalsExitOneWithTheWindowsWords)
+{
+    struct Case {
+        QStringList args;
+        const char* words;
+    };
+    const Case cases[] = {
+        {{"--de", "02/01/2024", "--ate", "01/01/2024"}, "A data inicial não pode ser maior que a final!"},
+        {{"--de", "01/01/1990", "--ate", "02/01/1990"}, "ATENÇÃO: Não há dados a serem impressos."},
+        {{"--de", "01/01/2000", "--ate", "31/12/2099", "--especie", "NAOHA"},
+         "Espécie de Título não permitida para o usuário! Por favor, verifique!"},
+        {{"--de", "01/01/2000", "--ate", "31/12/2099", "--origens", ""},
+         "É necessário informar ao menos uma Origem de título, por vafor verifique."},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = report(QStringList{"--db", dir_, "--formato", "csv", "--saida", out("refused.csv")} + c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.words << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.words))) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out("refused.csv")));
+    }
+}
+
+TEST_F(VeltaReportTool, RowsFollowTheFilters)
+{
+    struct Case {
+        const char* why;
+        QStringList args;
+        const char* onlyTipo;       // every row of this type, or null
+        const char* onlyAprovacao;  // every row of this approval, or null
+        const char* onlyRetorno;
+    };
+    const Case cases[] = {
+        {"both situations on settlement dates", {"--situacao", "todos", "--periodo", "baixa"}, nullptr, nullptr, nullptr},
+        {"settled, by due date", {"--situacao", "liquidados", "--totaliza", "data"}, "L", "APROVADOS", nullptr},
+        {"pending approvals, by account", {"--aprovacao", "pendentes", "--totaliza", "conta", "--periodo", "emissao"},
+         "P", "NÃO APROVADOS", nullptr},
+        {"not sent to the bank", {"--situacao", "todos", "--pagfor", "nao-enviados", "--origens", "A,T,O,L,M,D,P"},
+         nullptr, nullptr, "0"},
+    };
+    for (const Case& c : cases) {
+        const QString file = out("rows.csv");
+        const ToolRun r = reportAll(file, c.args);
+        ASSERT_EQ(r.exitCode, 0) << c.why << r.err.toStdString();
+        const QList<QByteArrayList> rows = csv(file);
+        ASSERT_GT(rows.size(), 1) << c.why;
+        EXPECT_EQ(rows[0].mid(0, 3), (QByteArrayList{"TIPO", "APROVACAO", "CODIGO_EMPRESA"}));
+        EXPECT_EQ(rows[0].size(), 31) << "the six parameter columns are left out";
+        const qsizetype retorno = rows[0].indexOf("RETORNO");
+        for (const QByteArrayList& row : rows.mid(1)) {
+            ASSERT_EQ(row.size(), rows[0].size());
+            if (c.onlyTipo) {
+                EXPECT_EQ(row[0], c.onlyTipo) << c.why;
+            }
+            if (c.onlyAprovacao) {
+                EXPECT_EQ(QString::fromUtf8(row[1]), QString::fromUtf8(c.onlyAprovacao)) << c.why;
+            }
+            if (c.onlyRetorno) {
+                EXPECT_EQ(row[retorno], c.onlyRetorno) << c.why;
+            }
+            // Dates as YYYY-MM-DD.
+            EXPECT_EQ(row[5].size(), 10) << row[5].toStdString();
+            EXPECT_EQ(row[5][4], '-');
+        }
+        EXPECT_TRUE(r.err.contains(QStringLiteral("%1 linha(s) gravada(s)").arg(rows.size() - 1))) << r.err.toStdString();
+    }
+}
+
+TEST_F(VeltaReportTool, BrokenDatabaseExitsThreeAndLeavesNoFile)
+{
+    QDir(tmp_->path()).mkpath(QStringLiteral("empty"));
+    const ToolRun r = report({"--db", tmp_->filePath("empty"), "--de", "01/01/2024", "--ate", "31/12/2024",
+                              "--formato", "csv", "--saida", out("broken.csv")});
+    EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
+    EXPECT_FALSE(r.err.isEmpty());
+    EXPECT_FALSE(QFile::exists(out("broken.csv")));
+
+    // An output folder that does not exist: nothing half-written anywhere.
+    const ToolRun noFolder = reportAll(out("nao/existe/saida.csv"));
+    EXPECT_EQ(noFolder.exitCode, 3) << noFolder.err.toStdString();
+}
+
+TEST_F(VeltaReportTool, RefusedRunLeavesAnEarlierFileUntouched)
+{
+    const QString file = out("kept.csv");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("anterior\n");
+    f.close();
+    const ToolRun r = report({"--db", dir_, "--de", "01/01/1990", "--ate", "02/01/1990", "--formato", "csv",
+                              "--saida", file});
+    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("anterior\n"));
+}
+
+TEST(CsvField, WritesEachKindAsAgreed)
+{
+    struct Case {
+        db::Variant value;
+        QByteArray text;
+    };
+    const Case cases[] = {
+        {db::Variant::null(), ""},
+        {db::Variant::fromDouble(1234567.5), "1234567.5"},
+        {db::Variant::fromDouble(90.85), "90.85"},
+        {db::Variant::fromDouble(-0.1), "-0.1"},
+        {db::Variant::fromInt32(7), "7"},
+        {db::Variant::fromDateTime(db::toDays(QDate(2025, 3, 31))), "2025-03-31"},
+        {db::Variant::fromDateTime(db::toDays(QDate(2025, 3, 31)) + 0.5 + 1.0 / 86400), "2025-03-31 12:00:01"},
+        {db::Variant::fromString(QStringLiteral("AÇO, FERRO")), "\"AÇO, FERRO\""},
+        {db::Variant::fromString(QStringLiteral("diz \"sim\"")), "\"diz \"\"sim\"\"\""},
+        {db::Variant::fromString(QStringLiteral("linha 1\nlinha 2")), "\"linha 1\nlinha 2\""},
+        {db::Variant::fromString(QStringLiteral("( 00000100 ) - ALFA")), "( 00000100 ) - ALFA"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(velta_report::csvField(c.value), c.text) << c.text.toStdString();
+}
+
+} // namespace
