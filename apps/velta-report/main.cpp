@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -81,6 +82,12 @@ bool chooseLocalCompany(db::Query& lista, int codigo, payables::PayablesFilter& 
     return false;
 }
 
+void writeSummary(int rows, const QString& file, double statementSeconds)
+{
+    std::fprintf(stderr, "%d linha(s) gravada(s) em %s (consulta: %.2f s)\n", rows, file.toUtf8().constData(),
+                 statementSeconds);
+}
+
 int run(ReportRequest& request)
 {
     const erpdb::Settings settings = erpdb::Settings::load(settingsFileFor(request.dbDir));
@@ -100,6 +107,8 @@ int run(ReportRequest& request)
     }
     filter.visualizaFornecedorFavorecido = payables::visualizaFornecedorFavorecido();
 
+    QElapsedTimer statement;
+    statement.start();
     try {
         payables::runReport(queries, filter);
     } catch (const payables::RunRefused& refused) {
@@ -107,6 +116,7 @@ int run(ReportRequest& request)
         return kRefused;
     }
 
+    const qint64 statementNs = statement.nsecsElapsed();
     QSaveFile out(request.saida);
     if (!out.open(QIODevice::WriteOnly))
         throw std::runtime_error(QStringLiteral("não foi possível gravar %1: %2")
@@ -117,8 +127,8 @@ int run(ReportRequest& request)
         throw std::runtime_error(QStringLiteral("não foi possível gravar %1: %2")
                                      .arg(request.saida, out.errorString())
                                      .toStdString());
-    std::fprintf(stderr, "%d linha(s) gravada(s) em %s\n", queries.Q_Relatorio.recordCount(),
-                 request.saida.toUtf8().constData());
+    const double seconds = statementNs / 1e9;
+    writeSummary(queries.Q_Relatorio.recordCount(), request.saida, seconds);
     database.unbind();
     return kWritten;
 }
