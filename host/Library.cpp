@@ -13,6 +13,7 @@
 #include "platform/ui/FormatSettings.h"
 #include "platform/ui/TextConversions.h"
 #include "payables/U_RTituloPagarGeral.h"
+#include "services/Contracts.h"
 #include "session/U_VELTA.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ QStringList parameterLines(const QString& text)
 }
 
 Library::Library(const DeploymentSettings& settings, db::Database::Opener opener, const QString& hostFolder)
+    : contracts_(std::make_unique<services::Contracts>(soapRuntime_))
 {
     if (!QCoreApplication::instance())
         ownQtApp_ = std::make_unique<QApplication>(g_argc, g_argv);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/soap/Runtime.h"
 #include "session/U_Datamodule_Library.h"
 
 #include <QString>
@@ -11,6 +12,10 @@ struct VeltaDbHandle;
 
 namespace ui {
 class Application;
+}
+
+namespace services {
+class Contracts;
 }
 
 namespace host {
@@ -35,6 +40,9 @@ public:
     void LibExit();
 
     ui::Application& application() { return *app_; }
+    // The web-service contracts registered at load.
+    const soap::Runtime& soapRuntime() const { return soapRuntime_; }
+    const services::Contracts& contracts() const { return *contracts_; }
 
     static QString clockMessage()
     {
@@ -42,6 +50,10 @@ public:
     }
 
 private:
+    // Registered before the load step proper and released after everything
+    // else, as the contract units' own initialisation and finalisation.
+    soap::Runtime soapRuntime_;
+    std::unique_ptr<services::Contracts> contracts_;
     std::unique_ptr<QApplication> ownQtApp_; // only when the host has none
     std::unique_ptr<ui::Application> app_;
 };
