@@ -340,8 +340,8 @@ TEST_F(WordSearch, TheDialogsOpenCentredOnTheScreen)
         SCOPED_TRACE(d == &five ? "TF_PesquisaGlobal5" : "TF_PesquisaGlobal2");
         whileOpen([&](QWidget& shown) {
             const QPoint screenCentre = shown.screen()->availableGeometry().center();
-            const QPoint centre = shown.geometry().center();
-            EXPECT_LE((centre - screenCentre).manhattanLength(), 2)
+            const QPoint centre = shown.frameGeometry().center();
+            EXPECT_LE((centre - screenCentre).manhattanLength(), 8) // the platform's window frame
                 << "centre " << centre.x() << "," << centre.y() << " screen " << screenCentre.x() << ","
                 << screenCentre.y();
             d->B_Cancela->click();
