@@ -4,6 +4,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/KeyConventions.h"
 #include "platform/ui/QueryTableModel.h"
 #include "platform/ui/SpeedButton.h"
 
@@ -99,7 +100,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     Pesquisar2 = addMenuItem(*PopupMenu2, QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"),
-                             QKeySequence(Qt::Key_Return), *Panel1, Qt::WidgetWithChildrenShortcut,
+                             ui::enterShortcuts(), *Panel1, Qt::WidgetWithChildrenShortcut,
                              [this] { Pesquisar2Click(Pesquisar2); });
     useAsContextMenu(*Panel1, *PopupMenu2);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/KeyConventions.h"
 #include "platform/ui/SpeedButton.h"
 #include "session/U_VELTA.h"
 
@@ -126,7 +127,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     Localizar1 = addMenuItem(*PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
-                             QKeySequence(Qt::Key_Return), *Word_Search, Qt::WidgetShortcut,
+                             ui::enterShortcuts(), *Word_Search, Qt::WidgetShortcut,
                              [this] { Localizar1Click(Localizar1); });
     useAsContextMenu(*Word_Search, *PopupMenu2);
 

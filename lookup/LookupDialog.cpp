@@ -1,6 +1,7 @@
 #include "LookupDialog.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/KeyConventions.h"
 #include "platform/ui/QueryTableModel.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/WindowFont.h"
@@ -13,6 +14,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTableView>
 #include <QTimer>
@@ -93,6 +95,9 @@ void LookupDialog::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    // Centred on the screen every time it opens, as the report window is.
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
     showing_ = true;
     const auto done = qScopeGuard([this] { showing_ = false; });
     ui::Application::instance().run(this, [this] { FormShow(this); });
@@ -154,12 +159,12 @@ void LookupDialog::setModel(ui::QueryTableModel* model)
 }
 
 QAction* LookupDialog::addMenuItem(QMenu& menu, const QString& name, const QString& caption,
-                                   const QKeySequence& key, QWidget& scope, Qt::ShortcutContext context,
+                                   const QList<QKeySequence>& keys, QWidget& scope, Qt::ShortcutContext context,
                                    const std::function<void()>& onClick)
 {
     QAction* item = menu.addAction(caption);
     item->setObjectName(name);
-    item->setShortcut(key);
+    item->setShortcuts(keys);
     item->setShortcutContext(context);
     scope.addAction(item);
     connect(item, &QAction::triggered, this, ui::Application::instance().guarded(this, onClick));
@@ -180,13 +185,13 @@ LookupDialog::GridMenu LookupDialog::addGridMenu(const QString& searchCaption, c
     GridMenu m;
     m.menu = new QMenu(this);
     m.menu->setObjectName(QStringLiteral("PopupMenu1"));
-    m.search = addMenuItem(*m.menu, QStringLiteral("Pesquisar1"), searchCaption, QKeySequence(Qt::Key_F3), *this,
+    m.search = addMenuItem(*m.menu, QStringLiteral("Pesquisar1"), searchCaption, {QKeySequence(Qt::Key_F3)}, *this,
                            Qt::WindowShortcut, onSearch);
     m.menu->addSeparator();
-    m.ok = addMenuItem(*m.menu, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return), *grid_,
+    m.ok = addMenuItem(*m.menu, QStringLiteral("OK1"), QStringLiteral("OK"), ui::enterShortcuts(), *grid_,
                        Qt::WidgetShortcut, onOK);
     m.cancel = addMenuItem(*m.menu, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                           QKeySequence(Qt::Key_Escape), *this, Qt::WindowShortcut, onCancel);
+                           {QKeySequence(Qt::Key_Escape)}, *this, Qt::WindowShortcut, onCancel);
     useAsContextMenu(*grid_, *m.menu);
     return m;
 }

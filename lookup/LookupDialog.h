@@ -67,15 +67,16 @@ protected:
     // Swaps in another model over Query (the multi-select dialog's).
     void setModel(ui::QueryTableModel* model);
 
-    // An item of `menu` whose shortcut works in `scope` (its `context`).
-    QAction* addMenuItem(QMenu& menu, const QString& name, const QString& caption, const QKeySequence& key,
+    // An item of `menu` whose shortcuts work in `scope` (its `context`).
+    QAction* addMenuItem(QMenu& menu, const QString& name, const QString& caption, const QList<QKeySequence>& keys,
                          QWidget& scope, Qt::ShortcutContext context, const std::function<void()>& onClick);
     // Shows `menu` on a right click in `widget`.
     static void useAsContextMenu(QWidget& widget, QMenu& menu);
 
     // The grid's context menu of every lookup, "PopupMenu1": Pesquisar1 (F3
     // anywhere in the dialog), OK1 (Enter, in the grid only: in the search
-    // fields Enter searches) and Cancela1 (Esc).
+    // fields Enter searches) and Cancela1 (Esc). Enter is Return or the
+    // keypad's Enter.
     struct GridMenu {
         QMenu* menu;
         QAction* search;

@@ -1,6 +1,7 @@
 #include "WordSearchLookup.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/KeyConventions.h"
 #include "platform/ui/QueryTableModel.h"
 #include "platform/ui/SpeedButton.h"
 
@@ -46,7 +47,7 @@ WordSearchLookup::WordSearchLookup(QWidget* parent, const Layout& layout)
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     QWidget* searchScope = layout.searchMenuOnPanel ? static_cast<QWidget*>(Panel1) : Word_Search;
     Localizar1 = addMenuItem(*PopupMenu2, QStringLiteral("Localizar1"), layout.localizar1Caption,
-                             QKeySequence(Qt::Key_Return), *searchScope,
+                             ui::enterShortcuts(), *searchScope,
                              layout.searchMenuOnPanel ? Qt::WidgetWithChildrenShortcut : Qt::WidgetShortcut,
                              [this] { Localizar1Click(Localizar1); });
     useAsContextMenu(*searchScope, *PopupMenu2);

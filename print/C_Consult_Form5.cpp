@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Glyphs.h"
 #include "platform/ui/QueryTableModel.h"
 #include "platform/ui/SpeedButton.h"
 
@@ -43,7 +44,7 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent, DeferFormCreate) : TF_Single
                                   QStringLiteral("Exibir detalhes do item selecionado"),
                                   QStyle::SP_FileDialogDetailedView);
     b_imprime = ToolBar.addButton(QStringLiteral("b_imprime"), QStringLiteral("&Imprime"),
-                                  QStringLiteral("Imprimir os dados da consulta"), QStyle::SP_DialogSaveButton);
+                                  QStringLiteral("Imprimir os dados da consulta"), ui::printerGlyph());
     b_grafico = ToolBar.addButton(QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"),
                                   QStringLiteral("Exibir o gráfico da consulta"), QStyle::SP_FileDialogListView);
     b_grafico->hide();

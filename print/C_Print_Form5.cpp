@@ -4,6 +4,7 @@
 
 #include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Glyphs.h"
 #include "platform/ui/KeyConventions.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/WindowFont.h"
@@ -38,7 +39,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent, DeferFormCreate) : QWidget(paren
     B_Visualiza = ToolBar.addButton(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
                                     QStringLiteral("Exibir o relatório em vídeo"), QStyle::SP_FileDialogContentsView);
     B_Imprime = ToolBar.addButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                                  QStringLiteral("Imprimir o relatório"), QStyle::SP_DialogSaveButton);
+                                  QStringLiteral("Imprimir o relatório"), ui::printerGlyph());
     B_Exportar = ToolBar.addButton(QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"),
                                    QStringLiteral("Exportar"), QStyle::SP_DriveFDIcon);
     B_Envia = ToolBar.addButton(QStringLiteral("B_Envia"), QStringLiteral("&Envia"), QStringLiteral("Enviar E-mail"),

@@ -67,14 +67,18 @@ void ToolBarPanel::append(QWidget* item)
 ui::SpeedButton* ToolBarPanel::addButton(const QString& name, const QString& caption, const QString& hint,
                                          QStyle::StandardPixmap glyph)
 {
+    return addButton(name, caption, hint, ToolBar1->style()->standardIcon(glyph));
+}
+
+ui::SpeedButton* ToolBarPanel::addButton(const QString& name, const QString& caption, const QString& hint,
+                                         const QIcon& glyph)
+{
     auto* button = new ui::SpeedButton(ToolBar1);
     button->setObjectName(name);
     button->setText(caption);
     button->setToolTip(hint);
-    button->setIcon(ToolBar1->style()->standardIcon(glyph));
-    button->setToolBarLook(QSize(65, 26));
-    // Glyph and caption share 26 pixels: the glyph stays small.
-    button->setIconSize(QSize(12, 12));
+    button->setIcon(glyph);
+    button->setToolBarLook(QSize(65, 26)); // glyph and caption share the 26 pixels
     append(button);
     return button;
 }

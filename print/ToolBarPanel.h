@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <QStyle>
 
@@ -29,6 +30,8 @@ public:
     // Appends a 65 x 26 button (caption under the glyph, bold navy).
     ui::SpeedButton* addButton(const QString& name, const QString& caption, const QString& hint,
                                QStyle::StandardPixmap glyph);
+    ui::SpeedButton* addButton(const QString& name, const QString& caption, const QString& hint,
+                               const QIcon& glyph);
     // Appends a divider of `width` pixels.
     QFrame* addDivider(const QString& name, int width);
     // Appends a white spacer of `width` pixels.

@@ -1,25 +1,12 @@
 #include "U_Datamodule_Library.h"
 
-#include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RolePassword.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TextConversions.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
-
-namespace {
-
-// SET ROLE cannot take its password as a bind parameter, so the password is
-// written into the statement; only a plain word may be.
-bool isPlainRolePassword(const QString& password)
-{
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_$#]{1,128}$"));
-    return plain.match(password).hasMatch();
-}
-
-} // namespace
 
 TDataModule_Library::TDataModule_Library(const DeploymentSettings& settings, db::Database::Opener opener,
                                          const QString& hostFolder, QObject* parent)
@@ -84,11 +71,10 @@ void TDataModule_Library::DataModuleCreate()
 
 void TDataModule_Library::Database1AfterConnect(db::Database& Sender)
 {
-    if (!isPlainRolePassword(rolePassword_))
-        throw db::Error(QStringLiteral("A senha da atribuição VELTA_USER configurada não é válida"));
+    const QString setRole = db::setRoleStatement(QStringLiteral("VELTA_USER"), rolePassword_);
 
     db::Query q(QStringLiteral("Data_Base"));
-    q.setSqlText(QStringLiteral("SET ROLE VELTA_USER IDENTIFIED BY ") + rolePassword_);
+    q.setSqlText(setRole);
     q.execSql();
 
     q.setSqlText(QStringLiteral("BEGIN VELTA.SET_NLS_PARAMETERS; END;"));

@@ -80,6 +80,10 @@ int runCreate(const QStringList& args)
         return 1;
     }
 
+    if (erpdb::openToOthers(dir))
+        fail(QStringLiteral("aviso: outros usuários têm acesso à pasta %1; deixe-a só para o dono (chmod 700)")
+                 .arg(dir));
+
     try {
         erpdb::DemoOptions options;
         options.titles = titles;

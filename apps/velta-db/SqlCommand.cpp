@@ -1,5 +1,7 @@
 #include "Commands.h"
 
+#include "apps/common/HostSession.h"
+
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -67,22 +69,6 @@ bool returnsRows(const QString& statement)
     return kQueryHead.match(statement).hasMatch();
 }
 
-// The session set-up the library runs on a connection of its own: the role
-// (when the deployment gives its password), the formats, the company.
-void startSession(const erpdb::Settings& settings)
-{
-    db::Query q(QString::fromLatin1(kAlias));
-    if (!settings.rolePassword.isEmpty()) {
-        q.setSqlText(QStringLiteral("SET ROLE %1 IDENTIFIED BY %2").arg(QLatin1String(erpdb::kRole), settings.rolePassword));
-        q.execSql();
-    }
-    q.setSqlText(QStringLiteral("BEGIN VELTA.SET_NLS_PARAMETERS; END;"));
-    q.execSql();
-    q.setSqlText(QStringLiteral("BEGIN VELTA.PKG_VELTA.SET_EMPRESA(:empresa); END;"));
-    q.paramByName(QStringLiteral("empresa")).setAsFloat(1);
-    q.execSql();
-}
-
 void printRows(db::Query& q)
 {
     QStringList header;
@@ -118,14 +104,16 @@ int runSql(const QStringList& args)
         params.emplace_back(args[i].left(eq), args[i].mid(eq + 1));
     }
 
-    const erpdb::Settings settings = erpdb::Settings::load(settingsFileFor(dir));
+    const QString settingsFile = settingsFileFor(dir);
+    const erpdb::Settings settings = erpdb::Settings::load(settingsFile);
     try {
+        settings.requireAccount(settingsFile);
         erpdb::Handle handle(erpdb::open(dir, settings.adminUser, settings.adminPassword));
         // Declared after the handle: the driver goes first, then the handle closes.
         db::sqlite::SqliteConnection connection(handle.get(), false);
         db::Database database(QString::fromLatin1(kAlias));
         database.bind(&connection);
-        startSession(settings);
+        startHostSession(QString::fromLatin1(kAlias), settings.rolePassword, 1);
 
         Savepoint savepoint(handle.get());
         db::Query q(QString::fromLatin1(kAlias));

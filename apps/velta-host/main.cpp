@@ -1,15 +1,15 @@
 // velta-host: a small host program that drives the report plug-in the way the
 // ERP's own host does. It opens (on first use: creates) the embedded demo
-// database, stores the connection parameters in the session table over its
-// connection, loads the plug-in, calls DBSync, the report (modal, or
+// database, prepares its session as the ERP's host does (role, formats,
+// current company), stores the connection parameters in the session table,
+// loads the plug-in, calls DBSync, the report (modal, or
 // modeless with --modeless) and LibExit, and unloads it.
 
+#include "HostConnection.h"
 #include "HostOptions.h"
 #include "PluginLoader.h"
 
 #include "host/R52304_KX81207.h"
-#include "platform/db/Database.h"
-#include "platform/db/Driver.h"
 #include "platform/db/Error.h"
 #include "platform/erpdb/Accounts.h"
 #include "platform/erpdb/DemoData.h"
@@ -69,6 +69,8 @@ void createDemoDatabase(const QString& dir, int titles)
         accounts.rolePassword = erpdb::randomPassword(29);
 
     say(QStringLiteral("criando o banco de demonstração em %1 (%2 títulos)...").arg(dir).arg(titles));
+    if (erpdb::openToOthers(dir))
+        say(QStringLiteral("aviso: outros usuários têm acesso à pasta %1; deixe-a só para o dono (chmod 700)").arg(dir));
     erpdb::DemoOptions demo;
     demo.titles = titles;
     demo.adminUser = accounts.adminUser;
@@ -76,27 +78,6 @@ void createDemoDatabase(const QString& dir, int titles)
     if (generated)
         erpdb::Settings{dir, accounts.adminUser, accounts.adminPassword, accounts.rolePassword}.saveNew(
             QDir(dir).filePath(QStringLiteral("velta.ini")));
-}
-
-// The host's connection parameters, as rows of the session table. The
-// password is not among them: the plug-in works on this connection and
-// needs no login of its own.
-void storeSessionParameters(db::Connection& connection, const QString& dir, const erpdb::Settings& settings,
-                            const HostOptions& options)
-{
-    const QList<QPair<QString, QString>> params = {
-        {QStringLiteral("SERVER NAME"), dir},
-        {QStringLiteral("USER NAME"), settings.adminUser},
-        {QStringLiteral("LANGUAGE"), QString::number(options.language)},
-        {QStringLiteral("DEFAULT COMPANY"), QString::number(options.company)},
-    };
-    int position = 0;
-    for (const auto& [name, value] : params) {
-        connection.execute(QStringLiteral("insert into velta.velta_session (NAME, C_VALUE, N_VALUE) values (:n, :c, :p)"),
-                           {{QStringLiteral("n"), db::ParamType::Text, db::Variant::fromString(QStringLiteral("*BDE*") + name)},
-                            {QStringLiteral("c"), db::ParamType::Text, db::Variant::fromString(value)},
-                            {QStringLiteral("p"), db::ParamType::Float, db::Variant::fromDouble(++position)}});
-    }
 }
 
 QWidget* reportWindow()
@@ -165,10 +146,11 @@ int main(int argc, char** argv)
         if (!erpdb::holdsDatabase(dir))
             createDemoDatabase(dir, options.titles);
         const erpdb::Settings settings = settingsFor(dir);
+        settings.requireAccount(erpdb::Settings::defaultFile());
 
         erpdb::Handle db(erpdb::open(dir, settings.adminUser, settings.adminPassword));
         VeltaDbHandle handle{sizeof(VeltaDbHandle), VELTA_DB_DRIVER_EMBEDDED, db.get()};
-        storeSessionParameters(*db::adoptHandle(handle), dir, settings, options);
+        prepareForLibrary(handle, dir, settings, options);
 
         PluginLoader plugin(options.libraryPath.isEmpty() ? defaultPluginPath() : options.libraryPath);
         plugin.entries().dbSync(0, &handle, 0);

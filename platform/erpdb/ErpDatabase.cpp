@@ -17,9 +17,16 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace erpdb {
 
 namespace {
+
+// How long a statement waits for a second connection writing the same files.
+constexpr int kBusyTimeoutMs = 5000;
 
 // Oracle's global temporary tables, one copy per connection in its temp schema.
 constexpr const char* kSessionTables = R"sql(
@@ -75,6 +82,9 @@ Handle openMainInMemory()
     Handle db(raw);
     if (rc != SQLITE_OK)
         throw db::Error::oracle(600, QStringLiteral("erro interno: %1").arg(QString::fromUtf8(sqlite3_errstr(rc))));
+    // Before anything reads the files: attaching them and checking the logon
+    // wait for a second connection's write like every later statement does.
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     return db;
 }
 
@@ -107,13 +117,12 @@ void attachFiles(sqlite3* db, const QString& dir, const char* mode)
         attach(db, fileUri(schemaFile(dir, schema), mode), schema);
 }
 
-// What every connection gets after logon: integrity checks, patience with a
-// second connection writing the same files, the session-private tables, the
-// package routines and the dictionary that lists them.
+// What every connection gets after logon: integrity checks, the
+// session-private tables, the package routines and the dictionary that lists
+// them.
 void startSession(sqlite3* db, const QString& user)
 {
     execScript(db, "PRAGMA foreign_keys = ON;");
-    sqlite3_busy_timeout(db, 5000);
     execScript(db, kSessionTables);
 
     auto session = std::make_shared<SessionState>();
@@ -124,6 +133,17 @@ void startSession(sqlite3* db, const QString& user)
     registerPkgTextosTitulo(registry);
     registerPkgErro(registry);
     registerPkgInconsistenciaContabil(registry);
+}
+
+// An empty file only its owner may read and write; SQLite keeps the mode and
+// gives its journal the same.
+void createOwnerOnly(const QString& file)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw db::Error(QStringLiteral("Não foi possível criar o arquivo %1.").arg(file));
+    ::fchmod(fd, 0600); // exactly: a umask may have taken the owner's bits too
+    ::close(fd);
 }
 
 // Runs `work` in one transaction, rolled back when it throws.
@@ -180,13 +200,27 @@ void execScript(sqlite3* db, const char* sql)
     }
 }
 
+bool openToOthers(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & 0077) != 0;
+}
+
 void create(const QString& dir, const NewDatabase& accounts, const std::function<void(sqlite3*)>& fill)
 {
     if (holdsDatabase(dir))
         throw db::Error(QStringLiteral("A pasta %1 já contém um banco de dados.").arg(dir));
-    if (!QDir().mkpath(dir))
-        throw db::Error(QStringLiteral("Não foi possível criar a pasta %1.").arg(dir));
+    // The files hold the finance data and the account hashes: only the owner
+    // may read them, whatever the umask. A folder made here is the owner's
+    // alone; an existing one is left as its owner set it.
+    const QByteArray path = QFile::encodeName(dir);
+    if (!QFileInfo::exists(dir)) {
+        if (!QDir().mkpath(dir) || ::chmod(path.constData(), 0700) != 0)
+            throw db::Error(QStringLiteral("Não foi possível criar a pasta %1.").arg(dir));
+    }
     try {
+        for (const char* schema : kSchemas)
+            createOwnerOnly(schemaFile(dir, schema));
         Handle db = openMainInMemory();
         attachFiles(db.get(), dir, "rwc");
         startSession(db.get(), accounts.adminUser);

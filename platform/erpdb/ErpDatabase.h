@@ -37,12 +37,17 @@ QString schemaFile(const QString& dir, const char* schema);
 // True when `dir` holds the file of any schema.
 bool holdsDatabase(const QString& dir);
 
-// Makes a database in `dir` (created when missing; refused with db::Error
-// when it already holds one): the schema, the admin account and the role,
-// then `fill` (demo data) on a connection logged in as the admin, all in one
-// transaction. Nothing is left behind on failure.
+// Makes a database in `dir` (created owner-only when missing; refused with
+// db::Error when it already holds one): the schema, the admin account and the
+// role, then `fill` (demo data) on a connection logged in as the admin, all in
+// one transaction. The files are readable by their owner only. Nothing is left
+// behind on failure.
 void create(const QString& dir, const NewDatabase& accounts,
             const std::function<void(sqlite3*)>& fill = {});
+
+// True when others than the owner have any access to `path` (a database
+// folder that should be its owner's alone).
+bool openToOthers(const QString& path);
 
 // Logs in to the database in `dir`. The caller owns the connection and closes
 // it with erpdb::close (the package routines keep prepared statements that

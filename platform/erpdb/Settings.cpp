@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <fcntl.h>
@@ -55,6 +56,15 @@ Settings Settings::load(const QString& file)
 Settings Settings::load()
 {
     return load(defaultFile());
+}
+
+void Settings::requireAccount(const QString& file) const
+{
+    if ((!adminUser.isEmpty() && !adminPassword.isEmpty()) || QFileInfo(file).isReadable())
+        return;
+    if (QFileInfo::exists(file))
+        throw db::Error(QStringLiteral("O arquivo de configuração %1 não pode ser lido.").arg(file));
+    throw db::Error(QStringLiteral("O arquivo de configuração %1 não existe.").arg(file));
 }
 
 void Settings::saveNew(const QString& file) const

@@ -28,6 +28,12 @@ struct Settings {
     // As load(defaultFile()).
     static Settings load();
 
+    // Throws db::Error naming the settings file these were loaded from when
+    // the account to log on with is incomplete because that file is missing
+    // or unreadable: the logon would otherwise be refused as if the password
+    // were wrong.
+    void requireAccount(const QString& file) const;
+
     // Writes the four keys to a new file readable by its owner only (0600).
     // Throws db::Error when the file exists or cannot be written.
     void saveNew(const QString& file) const;

@@ -12,6 +12,11 @@
 
 namespace ui {
 
+QList<QKeySequence> enterShortcuts()
+{
+    return {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)};
+}
+
 namespace {
 
 constexpr char16_t kEnter = 13;
@@ -144,7 +149,11 @@ bool isActionShortcut(const QKeyEvent& event, const QList<QAction*>& actions)
 {
     if (event.type() != QEvent::ShortcutOverride)
         return false;
-    const QKeySequence pressed(event.keyCombination());
+    // The keypad's keys match the shortcuts of the main keys, as the
+    // application's shortcut map matches them.
+    Qt::KeyboardModifiers modifiers = event.modifiers();
+    modifiers.setFlag(Qt::KeypadModifier, false);
+    const QKeySequence pressed(QKeyCombination(modifiers, static_cast<Qt::Key>(event.key())));
     for (const QAction* action : actions) {
         if (!action->isEnabled())
             continue;

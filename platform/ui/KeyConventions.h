@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -39,6 +41,10 @@ private:
     QPointer<QWidget> watched_;
     Handler onKeyPress_;
 };
+
+// The shortcuts of an action bound to Enter: Return and the numeric keypad's
+// Enter act alike.
+QList<QKeySequence> enterShortcuts();
 
 // What Enter does in the focused control of a form.
 enum class EnterAction {

@@ -19,7 +19,19 @@ public:
     // windows' tool bars.
     void setToolBarLook(const QSize& size, int fontPixelHeight = 11);
 
+    // In the tool-bar look: where the caption goes (one whole line of the
+    // font, underlined accelerator included, at the bottom) and the glyph
+    // (in the rest, above it, never overlapping it).
+    QRect captionRect() const;
+    QRect glyphRect() const;
+
     NotifyEvent OnClick;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool toolBarLook_ = false;
 };
 
 } // namespace ui

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 namespace {
 
@@ -297,6 +298,59 @@ TEST_F(WordSearch, EnterInTheSearchEditSearchesF3SearchesEscCancels)
     whileOpen([&](QWidget&) { QTest::keyClick(dialog.DBGrid1, Qt::Key_Escape); });
     EXPECT_TRUE(dialog.Open(kBanks, 1, 2, 3, pgWordSearch, QString()).isNull());
     EXPECT_EQ(dialog.modalResult(), LookupDialog::ModalResult::Cancel);
+}
+
+} // namespace
+
+namespace {
+
+// Finance users type codes on the numeric keypad: its Enter acts as Return,
+// in the search edit (searches) and in the grid (accepts).
+TEST_F(WordSearch, TheKeypadEnterSearchesAndAcceptsLikeReturn)
+{
+    TF_PesquisaGlobal5 five;
+    TF_PesquisaGlobal2 two;
+    for (WordSearchLookup* d : {static_cast<WordSearchLookup*>(&five), static_cast<WordSearchLookup*>(&two)}) {
+        SCOPED_TRACE(d == &five ? "TF_PesquisaGlobal5" : "TF_PesquisaGlobal2");
+        whileOpen([&](QWidget&) {
+            d->ComboBox2->setCurrentText(QStringLiteral("Contendo"));
+            d->Word_Search->setFocus();
+            d->Word_Search->setText(QStringLiteral("banco"));
+            QTest::keyClick(d->Word_Search, Qt::Key_Enter, Qt::KeypadModifier);
+            EXPECT_EQ(bound(d->Query), QStringLiteral("%BANCO%"));
+            EXPECT_EQ(d->Query.recordCount(), 3);
+            d->DBGrid1->setFocus();
+            d->DBGrid1->setCurrentIndex(d->DBGrid1->model()->index(1, 0));
+            QTest::keyClick(d->DBGrid1, Qt::Key_Enter, Qt::KeypadModifier);
+            EXPECT_FALSE(d->isVisible());
+        });
+        const db::Variant chosen =
+            d == &five ? five.Open(kBanks, 1, 2, 3, pgWordSearch, QString()) : two.Open(kBanks, 1, 2, 1, pgWordSearch);
+        EXPECT_EQ(d->modalResult(), LookupDialog::ModalResult::OK);
+        EXPECT_FALSE(chosen.isNull());
+    }
+}
+
+// The lookups open in the middle of the screen, as the report window does.
+TEST_F(WordSearch, TheDialogsOpenCentredOnTheScreen)
+{
+    TF_PesquisaGlobal5 five;
+    TF_PesquisaGlobal2 two;
+    for (WordSearchLookup* d : {static_cast<WordSearchLookup*>(&five), static_cast<WordSearchLookup*>(&two)}) {
+        SCOPED_TRACE(d == &five ? "TF_PesquisaGlobal5" : "TF_PesquisaGlobal2");
+        whileOpen([&](QWidget& shown) {
+            const QPoint screenCentre = shown.screen()->availableGeometry().center();
+            const QPoint centre = shown.frameGeometry().center();
+            EXPECT_LE((centre - screenCentre).manhattanLength(), 8) // the platform's window frame
+                << "centre " << centre.x() << "," << centre.y() << " screen " << screenCentre.x() << ","
+                << screenCentre.y();
+            d->B_Cancela->click();
+        });
+        if (d == &five)
+            five.Open(kBanks, 1, 2, 3, pgWordSearch, QString());
+        else
+            two.Open(kBanks, 1, 2, 1, pgWordSearch);
+    }
 }
 
 } // namespace

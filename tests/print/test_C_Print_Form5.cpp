@@ -231,6 +231,37 @@ TEST_F(PrintFormTest, LayoutShowsThreeButtonsAndHidesTheTwoReservedOnes)
     EXPECT_TRUE(form.PrintDialog1->testOption(QAbstractPrintDialog::PrintPageRange));
 }
 
+// Glyph and caption share the 65 x 26 button: the caption keeps one whole
+// line of its font (descenders and the accelerator's underline) below the
+// glyph, in every language.
+TEST_F(PrintFormTest, ToolBarCaptionsFitWholeUnderTheirGlyphs)
+{
+    TF_Print_Form5 form;
+    for (ui::SpeedButton* button : {form.B_Visualiza, form.B_Imprime, form.B_Exportar, form.B_Envia, form.B_Sair}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_EQ(button->size(), QSize(65, 26));
+        const QFontMetrics fm(button->font());
+        const QRect caption = button->captionRect();
+        const QRect glyph = button->glyphRect();
+        EXPECT_TRUE(button->rect().contains(caption));
+        EXPECT_GE(caption.height(), fm.height());
+        EXPECT_FALSE(caption.intersects(glyph));
+        EXPECT_GE(glyph.height(), 10) << "the glyph must stay recognisable";
+        for (const QString& text : {button->text(), QStringLiteral("&Ver"), QStringLiteral("&Print"),
+                                    QStringLiteral("E&xit"), QStringLiteral("&Salir")})
+            EXPECT_LE(fm.horizontalAdvance(QString(text).remove(QLatin1Char('&'))), caption.width()) << text.toStdString();
+    }
+}
+
+TEST_F(PrintFormTest, ThePrintButtonShowsAPrinterNotTheSaveGlyph)
+{
+    TF_Print_Form5 form;
+    const QImage print = form.B_Imprime->icon().pixmap(16).toImage();
+    const QImage save = form.style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16).toImage();
+    EXPECT_FALSE(print.isNull());
+    EXPECT_NE(print.convertToFormat(QImage::Format_ARGB32), save.convertToFormat(QImage::Format_ARGB32));
+}
+
 TEST_F(PrintFormTest, ConfiguraShowsThePrinterDialog)
 {
     TF_Print_Form5 form;

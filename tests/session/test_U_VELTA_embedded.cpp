@@ -82,6 +82,22 @@ TEST_F(Embedded, KeyListsFillTheColumnOfTheKindAndEmptyByKey)
     EXPECT_EQ(column("SELECT COUNT(*) FROM VELTA.CLAUSULA_IN WHERE CHAVE = 5"), QStringList{"2"});
 }
 
+// Large and tiny doubles reach the key list as the text FloatToStr makes of
+// them, in exponent notation; the NUMBER column reads it back exactly.
+TEST_F(Embedded, KeyListsTakeNumbersWhoseTextHasAnExponent)
+{
+    for (const double v : {1e15, 1.5e-7, -2.5e20}) {
+        SCOPED_TRACE(v);
+        LimpaClausulaIn(3);
+        InsereClausulaIn(3, db::Variant::fromDouble(v));
+        db::Query q;
+        q.setSqlText("SELECT NUMERO FROM VELTA.CLAUSULA_IN WHERE CHAVE = 3");
+        q.open();
+        ASSERT_EQ(q.recordCount(), 1);
+        EXPECT_EQ(q.field(0).asFloat(), v);
+    }
+}
+
 TEST_F(Embedded, CompanyRoutines)
 {
     exec("INSERT INTO VELTA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (15, :r, '11222333000181')",

@@ -127,6 +127,11 @@ private:
                 throw Error::oracle(1740, QStringLiteral("aspas duplas ausentes no identificador"));
             }
             const QChar c = s_.at(i_++);
+            // SQLite ends a text at NUL, so such a literal could never reach
+            // the engine whole.
+            if (c.isNull())
+                throw Error::oracle(911, QStringLiteral("caractere inválido (caractere nulo entre aspas, posição %1)")
+                                             .arg(i_));
             if (c == quote) {
                 if (at(i_) == quote) {
                     text.append(quote);

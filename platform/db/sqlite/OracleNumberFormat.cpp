@@ -2,6 +2,7 @@
 
 #include "../Error.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace db::sqlite {
@@ -167,6 +168,33 @@ bool isDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+// The exponent of scientific notation ("1E20", "1,5E-7"): a sign and at least
+// one digit. Oracle's NUMBER ends below 1E126 and rounds to zero under 1E-130.
+void applyExponent(Decimal& value, QStringView exponentText)
+{
+    qsizetype i = 0;
+    const bool negative = !exponentText.isEmpty() && exponentText.at(0) == QLatin1Char('-');
+    if (!exponentText.isEmpty() && (exponentText.at(0) == QLatin1Char('-') || exponentText.at(0) == QLatin1Char('+')))
+        ++i;
+    if (i == exponentText.size())
+        invalidNumber();
+    int exponent = 0;
+    for (; i < exponentText.size(); ++i) {
+        if (!isDigit(exponentText.at(i)))
+            invalidNumber();
+        exponent = std::min(exponent * 10 + exponentText.at(i).digitValue(), 100000);
+    }
+    if (value.isZero())
+        return;
+    const int pointPos = value.pointPos + (negative ? -exponent : exponent);
+    if (pointPos > 126)
+        throw db::Error::oracle(1426, QStringLiteral("estouro numérico"));
+    if (pointPos < -129)
+        value = Decimal{};
+    else
+        value.pointPos = pointPos;
+}
+
 } // namespace
 
 QString numberText(const Decimal& value)
@@ -274,10 +302,15 @@ std::optional<Decimal> parseNumber(const QString& text)
             (afterDecimal ? fractionDigits : integerDigits).push_back(c.toLatin1());
         else if (c == QLatin1Char(kSessionDecimal) && !afterDecimal)
             afterDecimal = true;
+        else if (c == QLatin1Char('E') || c == QLatin1Char('e'))
+            break;
         else
             invalidNumber();
     }
-    return decimalFromParts(negative, integerDigits, fractionDigits);
+    std::optional<Decimal> value = decimalFromParts(negative, integerDigits, fractionDigits);
+    if (i < s.size())
+        applyExponent(*value, QStringView(s).mid(i + 1));
+    return value;
 }
 
 std::optional<Decimal> parseNumber(const QString& text, const QString& model)

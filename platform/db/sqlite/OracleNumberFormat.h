@@ -22,7 +22,8 @@ QString numberText(const Decimal& value);
 QString formatNumber(const Decimal& value, const QString& model);
 
 // TO_NUMBER(text): blanks around, an optional sign, digits with ',' as the
-// decimal separator. Blanks only read as NULL.
+// decimal separator, optionally an exponent ("1E20", "1,5E-7"). Blanks only
+// read as NULL.
 std::optional<Decimal> parseNumber(const QString& text);
 // TO_NUMBER(text, fmt) with the same elements as formatNumber.
 std::optional<Decimal> parseNumber(const QString& text, const QString& model);

@@ -48,6 +48,13 @@ const QString kMissingExpression = QStringLiteral("expressão não encontrada");
 const QString kMissingParen = QStringLiteral("parêntese direito não encontrado");
 const QString kMissingFrom = QStringLiteral("palavra-chave FROM não localizada onde esperada");
 
+// How deep expressions and sub-queries may nest. Parsing, translating and
+// freeing the tree recurse once per level, so a hostile statement must stop
+// here, far below what a worker thread's stack holds; the ERP's statements
+// nest a few dozen levels at most, and SQLite's own parser stops not much
+// deeper than this.
+constexpr int kMaxNesting = 100;
+
 class Parser {
 public:
     explicit Parser(std::vector<Token> tokens) : t_(std::move(tokens)) {}
@@ -79,6 +86,22 @@ public:
     }
 
 private:
+    // The nesting depth of the rule being parsed: each rule that nests
+    // (a sub-query, an expression, an operator over its left operands) goes
+    // one level deeper and restores the depth on every way out.
+    struct DepthScope {
+        int& depth;
+        const int saved;
+        ~DepthScope() { depth = saved; }
+    };
+    DepthScope depthScope() { return DepthScope{depth_, depth_}; }
+    void deeper()
+    {
+        if (++depth_ > kMaxNesting)
+            throw syntaxError(36, QStringLiteral("comando SQL aninhado demais (mais de %1 níveis)").arg(kMaxNesting),
+                              peek());
+    }
+
     const Token& peek(std::size_t ahead = 0) const
     {
         const std::size_t k = std::min(i_ + ahead, t_.size() - 1);
@@ -208,6 +231,8 @@ private:
 
     Query query()
     {
+        const DepthScope scope = depthScope();
+        deeper();
         Query q;
         q.blocks.push_back(queryTerm());
         for (;;) {
@@ -422,27 +447,42 @@ private:
         return finish(std::move(e));
     }
 
-    ExprPtr expression() { return disjunction(); }
+    ExprPtr expression()
+    {
+        const DepthScope scope = depthScope();
+        deeper();
+        return disjunction();
+    }
 
+    // Chains of a left-associative operator build a tree one level deeper
+    // per operator.
     ExprPtr disjunction()
     {
+        const DepthScope scope = depthScope();
         ExprPtr left = conjunction();
-        while (acceptWord("OR"))
+        while (acceptWord("OR")) {
+            deeper();
             left = binary(QStringLiteral("OR"), std::move(left), conjunction());
+        }
         return left;
     }
 
     ExprPtr conjunction()
     {
+        const DepthScope scope = depthScope();
         ExprPtr left = negation();
-        while (acceptWord("AND"))
+        while (acceptWord("AND")) {
+            deeper();
             left = binary(QStringLiteral("AND"), std::move(left), negation());
+        }
         return left;
     }
 
     ExprPtr negation()
     {
+        const DepthScope scope = depthScope();
         if (peek().isWord("NOT")) {
+            deeper();
             const qsizetype begin = advance().begin;
             auto e = make(Expr::Type::Unary, begin);
             e->op = QStringLiteral("NOT");
@@ -523,6 +563,7 @@ private:
 
     ExprPtr additive()
     {
+        const DepthScope scope = depthScope();
         ExprPtr left = multiplicative();
         for (;;) {
             if (acceptSymbol("||")) {
@@ -534,6 +575,7 @@ private:
                 left->args.push_back(multiplicative());
                 left->end = lastEnd();
             } else if (peek().isSymbol("+") || peek().isSymbol("-")) {
+                deeper();
                 const QString op = advance().text;
                 left = binary(op, std::move(left), multiplicative());
             } else {
@@ -544,8 +586,10 @@ private:
 
     ExprPtr multiplicative()
     {
+        const DepthScope scope = depthScope();
         ExprPtr left = unary();
         while (peek().isSymbol("*") || peek().isSymbol("/")) {
+            deeper();
             const QString op = advance().text;
             left = binary(op, std::move(left), unary());
         }
@@ -554,7 +598,9 @@ private:
 
     ExprPtr unary()
     {
+        const DepthScope scope = depthScope();
         if (peek().isSymbol("-") || peek().isSymbol("+")) {
+            deeper();
             const Token& t = advance();
             auto e = make(Expr::Type::Unary, t.begin);
             e->op = t.text;
@@ -703,6 +749,7 @@ private:
     }
 
     std::vector<Token> t_;
+    int depth_ = 0;
     std::size_t i_ = 0;
 };
 

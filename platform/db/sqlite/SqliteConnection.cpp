@@ -35,8 +35,14 @@ Error errorFrom(sqlite3* db)
     case SQLITE_LOCKED:
         return Error::oracle(54, QStringLiteral("o recurso está ocupado"));
     default:
-        return Error::oracle(600, QStringLiteral("erro interno: %1").arg(message));
+        break;
     }
+    if (sqlite3_errcode(db) == SQLITE_READONLY)
+        return Error::oracle(16000, QStringLiteral("banco de dados aberto para acesso somente de leitura"));
+    // SQLite checks an ORDER BY position against the select list itself.
+    if (message.contains(QLatin1String("ORDER BY term out of range")))
+        return Error::oracle(1785, QStringLiteral("item ORDER BY deve ser o número de uma expressão da lista SELECT"));
+    return Error::oracle(600, QStringLiteral("erro interno: %1").arg(message));
 }
 
 class Statement {

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,14 +36,19 @@ protected:
 
     // Runs velta-db with no account in the environment: the settings file
     // written beside the database is the only source.
-    static ToolRun run(const QStringList& args)
+    // `extraEnv` adds variables; `umaskBits` >= 0 runs the tool under that umask.
+    static ToolRun run(const QStringList& args, const QMap<QString, QString>& extraEnv = {}, int umaskBits = -1)
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"VELTA_SETTINGS", "VELTA_SERVER", "VELTA_USER", "VELTA_PASSWORD", "VELTA_ROLE_PASSWORD"})
             env.remove(QString::fromLatin1(name));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp_->filePath(QStringLiteral("config")));
+        for (auto it = extraEnv.begin(); it != extraEnv.end(); ++it)
+            env.insert(it.key(), it.value());
         p.setProcessEnvironment(env);
+        if (umaskBits >= 0)
+            p.setChildProcessModifier([umaskBits] { ::umask(static_cast<mode_t>(umaskBits)); });
         p.start(QStringLiteral(VELTA_DB_EXE), args);
         p.waitForFinished(120000);
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
@@ -128,6 +135,67 @@ TEST_F(VeltaDbTool, AFailedStatementWritesNothing)
     EXPECT_TRUE(failed.err.startsWith(QLatin1String("ORA-00001: "))) << failed.err.toStdString();
     EXPECT_EQ(sql(name).out, before);
     EXPECT_TRUE(before.contains(QStringLiteral("BANCO DO BRASIL"))) << before.toStdString();
+}
+
+int modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
+// The finance data and the account hashes are the owner's alone, whatever
+// the umask; a folder already open to others is used but named in a warning.
+TEST_F(VeltaDbTool, CreateKeepsTheDatabaseToItsOwnerUnderAnyUmask)
+{
+    const QString fresh = tmp_->filePath(QStringLiteral("solto/novo"));
+    const QString shared = tmp_->filePath(QStringLiteral("compartilhada"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_TRUE(QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                  | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    struct Case {
+        QString dir;
+        int folderMode;
+        bool warned;
+    };
+    for (const Case& c : {Case{fresh, 0700, false}, Case{shared, 0705, true}}) {
+        SCOPED_TRACE(c.dir.toStdString());
+        const ToolRun created = run({QStringLiteral("create"), QStringLiteral("--titles"), QStringLiteral("3"), c.dir},
+                                    {}, 0);
+        ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+        EXPECT_EQ(modeOf(c.dir), c.folderMode);
+        EXPECT_EQ(created.err.contains(QStringLiteral("aviso: outros usuários têm acesso à pasta")), c.warned)
+            << created.err.toStdString();
+        const QStringList files = QDir(c.dir).entryList(QDir::Files);
+        EXPECT_EQ(files.filter(QStringLiteral(".db")).size(), 5) << files.join(' ').toStdString();
+        for (const QString& f : files)
+            EXPECT_EQ(modeOf(QDir(c.dir).filePath(f)), 0600) << f.toStdString();
+    }
+}
+
+// Without the settings file the tool has no account: it says which file is
+// missing instead of reporting a wrong password.
+TEST_F(VeltaDbTool, AMissingSettingsFileIsNamed)
+{
+    const QString missing = tmp_->filePath(QStringLiteral("nenhum.ini"));
+    const ToolRun r = run({QStringLiteral("sql"), dir_, QStringLiteral("SELECT 1 FROM DUAL")},
+                          {{QStringLiteral("VELTA_SETTINGS"), missing}});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(missing)) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("ORA-01017"))) << r.err.toStdString();
+}
+
+// SET ROLE takes its password in the statement text: only a plain word may
+// go there, as the library requires.
+TEST_F(VeltaDbTool, ARolePasswordThatIsNoPlainWordIsRefused)
+{
+    for (const QString& password : {QStringLiteral("X IDENTIFIED BY Y"), QStringLiteral("\"ABC\""),
+                                    QStringLiteral("ABC;DEF"), QStringLiteral("ABC--")}) {
+        const ToolRun r = run({QStringLiteral("sql"), dir_, QStringLiteral("SELECT 1 FROM DUAL")},
+                              {{QStringLiteral("VELTA_ROLE_PASSWORD"), password}});
+        EXPECT_EQ(r.exitCode, 1) << password.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("A senha da atribuição VELTA_USER configurada não é válida")))
+            << password.toStdString() << ": " << r.err.toStdString();
+    }
 }
 
 } // namespace

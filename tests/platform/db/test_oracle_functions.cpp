@@ -369,6 +369,32 @@ TEST_F(OracleFunctionTables, ToNumberReadsTheSessionFormat)
     });
 }
 
+// Oracle's conversion reads scientific notation, which is also how large and
+// tiny doubles come out as text (FloatToStr: "1E15", "1,5E-7").
+TEST_F(OracleFunctionTables, ToNumberReadsExponentNotation)
+{
+    numbers({
+        {"ORA_TO_NUMBER('1E20')", 1e20},
+        {"ORA_TO_NUMBER('1e20')", 1e20},
+        {"ORA_TO_NUMBER('1E15')", 1e15},
+        {"ORA_TO_NUMBER('1,5E-7')", 1.5e-7},
+        {"ORA_TO_NUMBER('-2,5E+3')", -2500},
+        {"ORA_TO_NUMBER(',5E1')", 5},
+        {"ORA_TO_NUMBER('0E99')", 0},
+        {"ORA_TO_NUMBER('1E-200')", 0},                        // below NUMBER's range: zero
+        {"ORA_TO_NUMBER(' 12E003 ')", 12000},
+    });
+    errors({
+        {"ORA_TO_NUMBER('1E')", "ORA-01722"},
+        {"ORA_TO_NUMBER('E5')", "ORA-01722"},
+        {"ORA_TO_NUMBER('1E+')", "ORA-01722"},
+        {"ORA_TO_NUMBER('1E2,5')", "ORA-01722"},
+        {"ORA_TO_NUMBER('1E2E3')", "ORA-01722"},
+        {"ORA_TO_NUMBER('1 E2')", "ORA-01722"},
+        {"ORA_TO_NUMBER('1E200')", "ORA-01426"},                // beyond NUMBER's range
+    });
+}
+
 TEST_F(OracleFunctions, ToNumberGivesIntegersForWholeNumbers)
 {
     EXPECT_EQ(eval("ORA_TO_NUMBER('42')").type, SQLITE_INTEGER);

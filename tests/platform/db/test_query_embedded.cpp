@@ -8,7 +8,11 @@
 
 #include <sqlite3.h>
 
+#include <QThread>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -115,6 +119,96 @@ TEST_F(EmbeddedQuery, ErrorsCarryTheOracleCode)
         } catch (const db::Error& e) {
             EXPECT_EQ(e.oracleCode(), c.code) << c.sql << ": " << e.what();
         }
+    }
+}
+
+// The code of the error that opening `sql` raises, 0 when it opens.
+int openErrorCode(const QString& sql)
+{
+    db::Query q;
+    q.setSqlText(sql);
+    try {
+        q.open();
+    } catch (const db::Error& e) {
+        return e.oracleCode();
+    }
+    return 0;
+}
+
+TEST_F(EmbeddedQuery, ErrorsNameTheirOwnCauseInsteadOfAnInternalError)
+{
+    const QChar nul(0);
+    struct Case {
+        QString what;
+        QString sql;
+        int code;
+    };
+    const Case cases[] = {
+        {"NUL inside a literal", QStringLiteral("SELECT 'a") + nul + QStringLiteral("b' FROM DUAL"), 911},
+        {"NUL inside a quoted name", QStringLiteral("SELECT 1 \"A") + nul + QStringLiteral("\" FROM DUAL"), 911},
+        {"ORDER BY past the select list", "SELECT NOME FROM VELTA_FIN.BANCO ORDER BY 2", 1785},
+        {"ORDER BY within the select list", "SELECT NOME FROM VELTA_FIN.BANCO ORDER BY 1", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(openErrorCode(c.sql), c.code) << c.what.toStdString();
+}
+
+TEST_F(EmbeddedQuery, AWriteToAReadOnlyDatabaseSaysSo)
+{
+    ASSERT_EQ(sqlite3_exec(connection->handle(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+    db::Query q;
+    q.setSqlText("DELETE VELTA_FIN.BANCO WHERE CODIGO_BANCO = 1");
+    try {
+        q.execSql();
+        ADD_FAILURE() << "the delete ran";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.oracleCode(), 16000) << e.what();
+    }
+}
+
+// Runs `work` on a thread with a small stack, as a host's worker thread may
+// have (1 MiB is the default stack of a Windows thread).
+void onSmallStack(const std::function<void()>& work)
+{
+    std::unique_ptr<QThread> thread(QThread::create(work));
+    thread->setStackSize(1024 * 1024);
+    thread->start();
+    thread->wait();
+}
+
+QString repeated(const QString& piece, int count)
+{
+    return piece.repeated(count);
+}
+
+TEST_F(EmbeddedQuery, StatementsNestedBeyondTheLimitAreRefusedNotOverflowed)
+{
+    struct Case {
+        const char* what;
+        QString sql;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"8,300 nested parentheses",
+         "SELECT " + repeated("(", 8300) + "1" + repeated(")", 8300) + " FROM DUAL", 36},
+        {"7,000 terms added", "SELECT 1" + repeated(" + 1", 7000) + " FROM DUAL", 36},
+        {"12,500 NOTs", "SELECT 1 FROM DUAL WHERE " + repeated("NOT ", 12500) + "1 = 1", 36},
+        {"3,000 nested scalar sub-queries",
+         "SELECT " + repeated("(SELECT ", 3000) + "1" + repeated(" FROM DUAL)", 3000) + " FROM DUAL", 36},
+        {"3,000 nested function calls", "SELECT " + repeated("NVL(", 3000) + "1" + repeated(", 0)", 3000) + " FROM DUAL",
+         36},
+        {"25,000 signs", "SELECT " + repeated("- ", 25000) + "1 FROM DUAL", 36},
+        // What the ERP writes stays far below the limit.
+        {"30 nested parentheses", "SELECT " + repeated("(", 30) + "1" + repeated(")", 30) + " FROM DUAL", 0},
+        {"60 conditions", "SELECT 1 FROM DUAL WHERE 1 = 1" + repeated(" AND 1 = 1", 59), 0},
+        {"60 terms added", "SELECT 1" + repeated(" + 1", 59) + " FROM DUAL", 0},
+        {"10 nested sub-queries",
+         "SELECT " + repeated("(SELECT ", 10) + "1" + repeated(" FROM DUAL)", 10) + " FROM DUAL", 0},
+    };
+    for (const Case& c : cases) {
+        int code = -1;
+        onSmallStack([&] { code = openErrorCode(c.sql); });
+        EXPECT_EQ(code, c.code) << c.what;
     }
 }
 

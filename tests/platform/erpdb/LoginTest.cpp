@@ -8,7 +8,13 @@
 #include "platform/erpdb/ErpDatabase.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +55,58 @@ TEST_F(Login, RightAccountOpens)
     erpdb::Handle lower(erpdb::open(dir_, QStringLiteral("velta"), QStringLiteral("s3nha")));
     EXPECT_EQ(text(lower.get(), QStringLiteral("SELECT ORA_USER()")), QStringLiteral("VELTA"))
         << "user names are not case-sensitive";
+}
+
+// A second process that holds the write lock of the accounts' file for about
+// a second, as another program committing a large change does.
+class LockHolder {
+public:
+    explicit LockHolder(const QString& file)
+    {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return;
+        const QByteArray path = QFile::encodeName(file);
+        pid_ = fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            sqlite3* db = nullptr;
+            const bool locked = sqlite3_open(path.constData(), &db) == SQLITE_OK
+                && sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+            const char signal = locked ? 'L' : 'F';
+            (void)!write(ready[1], &signal, 1);
+            if (locked) {
+                usleep(1000 * 1000);
+                sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            }
+            sqlite3_close(db);
+            _exit(0);
+        }
+        ::close(ready[1]);
+        char signal = 0;
+        locked_ = pid_ > 0 && read(ready[0], &signal, 1) == 1 && signal == 'L';
+        ::close(ready[0]);
+    }
+    ~LockHolder()
+    {
+        if (pid_ > 0)
+            waitpid(pid_, nullptr, 0);
+    }
+    bool locked() const { return locked_; }
+
+private:
+    pid_t pid_ = -1;
+    bool locked_ = false;
+};
+
+TEST_F(Login, LogonWaitsForASecondProcessHoldingTheWriteLock)
+{
+    QElapsedTimer clock;
+    clock.start();
+    LockHolder other(erpdb::schemaFile(dir_, "VELTA"));
+    ASSERT_TRUE(other.locked());
+    EXPECT_EQ(openError(dir_, QStringLiteral("VELTA"), QStringLiteral("s3nha")), QStringLiteral("<opened>"));
+    EXPECT_GE(clock.elapsed(), 900) << "the logon did not wait for the lock";
 }
 
 TEST_F(Login, Refusals)

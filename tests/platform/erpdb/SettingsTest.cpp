@@ -86,6 +86,29 @@ TEST(Settings, ReadsTheFileAndTheEnvironmentWins)
     EXPECT_TRUE(s.adminUser.isEmpty()) << "a missing file reads as empty";
 }
 
+TEST(Settings, AnAccountMissingWithItsFileNamesTheFile)
+{
+    EnvGuard env;
+    clearOverrides(env);
+    QTemporaryDir tmp;
+    const QString missing = tmp.filePath(QStringLiteral("nao-existe.ini"));
+    try {
+        erpdb::Settings::load(missing).requireAccount(missing);
+        ADD_FAILURE() << "no error";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("O arquivo de configuração %1 não existe.").arg(missing));
+    }
+    // The environment gives the whole account: the file is not needed.
+    env.set("VELTA_USER", "VELTA");
+    env.set("VELTA_PASSWORD", "um");
+    EXPECT_NO_THROW(erpdb::Settings::load(missing).requireAccount(missing));
+    // A file that was read: a missing password is the logon's to refuse.
+    env.unset("VELTA_PASSWORD");
+    const QString file = tmp.filePath(QStringLiteral("velta.ini"));
+    writeFile(file, QStringLiteral("[database]\nuser=VELTA\n"));
+    EXPECT_NO_THROW(erpdb::Settings::load(file).requireAccount(file));
+}
+
 TEST(Settings, DefaultFile)
 {
     EnvGuard env;
