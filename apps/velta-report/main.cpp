@@ -84,7 +84,7 @@ bool chooseLocalCompany(db::Query& lista, int codigo, payables::PayablesFilter& 
 
 void writeSummary(int rows, const QString& file, double statementSeconds)
 {
-    std::fprintf(stderr, "%d linha(s) gravada(s) em %s (consulta: %.2f s)\n", rows, file.toUtf8().constData(),
+    std::printf("%d linha(s) gravada(s) em %s (consulta: %.2f s)\n", rows, file.toUtf8().constData(),
                  statementSeconds);
 }
 

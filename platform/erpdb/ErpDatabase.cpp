@@ -77,7 +77,11 @@ INSERT INTO temp.ORA_PRIVATE_TABLES (OWNER, TABLE_NAME, SQLITE_TABLE) VALUES
 Handle openMainInMemory()
 {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+    // A session is used by one thread at a time, as an Oracle session is:
+    // without the connection's own mutex every statement and every nested
+    // package call runs cheaper.
+    const int rc = sqlite3_open_v2(":memory:", &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                                    nullptr);
     Handle db(raw);
     if (rc != SQLITE_OK)

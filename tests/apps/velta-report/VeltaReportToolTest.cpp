@@ -208,7 +208,7 @@ TEST_F(VeltaReportTool, RowsFollowTheFilters)
             EXPECT_EQ(row[5].size(), 10) << row[5].toStdString();
             EXPECT_EQ(row[5][4], '-');
         }
-        EXPECT_TRUE(r.err.contains(QStringLiteral("%1 linha(s) gravada(s)").arg(rows.size() - 1))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("%1 linha(s) gravada(s)").arg(rows.size() - 1))) << r.out.toStdString();
     }
 }
 
