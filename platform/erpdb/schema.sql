@@ -82,7 +82,10 @@ INSERT INTO VELTA.MENSAGEM_ERRO (CODIGO_ERRO, MENSAGEM) VALUES
     ('ORA-01858', 'A data informada não é válida: há letras onde se esperava um número. Informe a data no formato DD/MM/AAAA.'),
     ('ORA-01979', 'A senha de acesso do sistema ao banco de dados não confere. Contate o administrador do sistema.'),
     ('ORA-01017', 'Usuário ou senha do banco de dados inválidos.'),
-    ('ORA-12154', 'Não foi possível localizar o banco de dados configurado. Contate o administrador do sistema.');
+    ('ORA-12154', 'Não foi possível localizar o banco de dados configurado. Contate o administrador do sistema.'),
+    ('ORA-01919', 'O perfil de acesso do sistema não existe no banco de dados. Contate o administrador do sistema.'),
+    ('ORA-02290', 'Um valor informado não é permitido para este campo. Verifique as informações e tente novamente.'),
+    ('ORA-00054', 'O registro está sendo alterado por outro usuário. Aguarde alguns instantes e tente novamente.');
 
 ------------------------------------------------------------------------------
 -- VELTA_FIS: companies, ledger accounts, accounting inconsistencies

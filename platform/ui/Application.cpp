@@ -2,6 +2,7 @@
 
 #include "Abort.h"
 
+#include <QLoggingCategory>
 #include <QWidget>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 namespace ui {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcApplication, "velta.ui.application")
 
 Application* g_current = nullptr;
 
@@ -24,6 +27,7 @@ public:
 
 Application::Application()
     : messages_(std::make_unique<QtMessageBoxes>()),
+      clipboard_(std::make_unique<QtClipboard>()),
       modal_(std::make_unique<EventLoopModalRunner>()),
       clock_(std::make_unique<SystemClock>())
 {
@@ -107,10 +111,15 @@ void Application::handleException(QObject* sender, std::exception_ptr error) noe
             errorHandler_(sender, e);
         } catch (const Abort&) {
         } catch (const std::exception& failure) {
-            // The handler itself failed (its database is gone, say): fall
-            // back to the plain display rather than lose the error.
-            showException(failure);
+            // The handler itself failed (its database is gone, say): the
+            // user still reads the error that happened, in the plain box;
+            // the handler's own failure is only worth a log line. Nothing
+            // is handed to the handler again, so a failing handler cannot
+            // loop.
+            qCWarning(lcApplication, "error handler failed (%s) while handling: %s", failure.what(), e.what());
+            showException(e);
         } catch (...) {
+            qCWarning(lcApplication, "error handler failed while handling: %s", e.what());
             showException(e);
         }
     } catch (...) {
@@ -142,6 +151,12 @@ void Application::setMessageBoxes(std::unique_ptr<MessageBoxes> boxes)
 {
     if (boxes)
         messages_ = std::move(boxes);
+}
+
+void Application::setClipboard(std::unique_ptr<Clipboard> clipboard)
+{
+    if (clipboard)
+        clipboard_ = std::move(clipboard);
 }
 
 void Application::setModalRunner(std::unique_ptr<ModalRunner> runner)

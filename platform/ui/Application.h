@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Clipboard.h"
 #include "Clock.h"
 #include "MessageBoxes.h"
 #include "ModalRunner.h"
@@ -21,7 +22,8 @@ namespace ui {
 
 // The library's application object: owns the library's windows and modules,
 // keeps a hidden main window, runs every handler through one guard and holds
-// the services that windows use for message boxes, modal runs and the clock.
+// the services that windows use for message boxes, the clipboard, modal runs
+// and the clock.
 //
 // One object exists at a time; windows reach it through instance().
 class Application : public QObject {
@@ -93,9 +95,11 @@ public:
 
     // Services; tests install their own.
     MessageBoxes& messages() { return *messages_; }
+    Clipboard& clipboard() { return *clipboard_; }
     ModalRunner& modal() { return *modal_; }
     const Clock& clock() const { return *clock_; }
     void setMessageBoxes(std::unique_ptr<MessageBoxes> boxes);
+    void setClipboard(std::unique_ptr<Clipboard> clipboard);
     void setModalRunner(std::unique_ptr<ModalRunner> runner);
     void setClock(std::unique_ptr<Clock> clock);
 
@@ -104,6 +108,7 @@ private:
     QPointer<QWidget> mainWindow_;
     ErrorHandler errorHandler_;
     std::unique_ptr<MessageBoxes> messages_;
+    std::unique_ptr<Clipboard> clipboard_;
     std::unique_ptr<ModalRunner> modal_;
     std::unique_ptr<Clock> clock_;
 };

@@ -21,6 +21,7 @@
 #include "platform/ui/testing/FakeDialogs.h"
 #include "payables/U_RTituloPagarGeral.h"
 #include "session/U_Datamodule_Library.h"
+#include "tests/support/FixedSysdate.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/ScriptedConnection.h"
 
@@ -36,26 +37,7 @@ using ui::testing::FixedClock;
 using ui::testing::RecordingMessageBoxes;
 using ui::testing::RecordingModalRunner;
 
-// The host's connection, except that the server's clock reads a fixed time.
-class FixedSysdate : public db::Connection {
-public:
-    FixedSysdate(db::Connection& real, double at) : real_(real)
-    {
-        clock_.answer(QStringLiteral("SYSDATE"), {{QStringLiteral("Data"), db::FieldKind::DateTime}},
-                      {{db::Variant::fromDateTime(at)}});
-    }
-    std::unique_ptr<db::Cursor> execute(const QString& sql, const std::vector<db::BoundParam>& params) override
-    {
-        if (sql.contains(QStringLiteral("SYSDATE")))
-            return clock_.execute(sql, params);
-        return real_.execute(sql, params);
-    }
-    long long rowsAffected() const override { return real_.rowsAffected(); }
-
-private:
-    db::Connection& real_;
-    testsupport::ScriptedConnection clock_;
-};
+using testsupport::FixedSysdate;
 
 class HostLibrary : public ::testing::Test {
 protected:

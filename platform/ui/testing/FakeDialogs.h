@@ -1,10 +1,11 @@
 #pragma once
 
 // Stand-ins for the application object's services, for tests: message boxes
-// that record what was shown and answer questions from a script, a modal
-// runner that records the windows and lets the test act on them, and a clock
-// set by hand.
+// that record what was shown and answer questions from a script, a clipboard
+// that keeps what was copied, a modal runner that records the windows and
+// lets the test act on them, and a clock set by hand.
 
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ModalRunner.h"
@@ -52,6 +53,13 @@ public:
     std::vector<Shown> shown;
     std::deque<bool> answers;   // answers to questions, in order
     bool defaultAnswer = true;  // when `answers` has run out
+};
+
+class RecordingClipboard : public Clipboard {
+public:
+    void setText(const QString& text) override { copied.push_back(text); }
+
+    QStringList copied; // every text put on the clipboard, in order
 };
 
 class RecordingModalRunner : public ModalRunner {

@@ -36,7 +36,8 @@ protected:
 TEST_F(ErrorMessages, KnownCodesComeFromTheTable)
 {
     const char* codes[] = {"ORA-00001", "ORA-01400", "ORA-01722", "ORA-00942", "ORA-02291", "ORA-02292",
-                           "ORA-01843", "ORA-01847", "ORA-01858", "ORA-01979"};
+                           "ORA-01843", "ORA-01847", "ORA-01858", "ORA-01979", "ORA-01017", "ORA-12154",
+                           "ORA-01919", "ORA-02290", "ORA-00054"};
     for (const char* code : codes) {
         const QString listed = tableMessage(code);
         EXPECT_NE(listed, QStringLiteral("<missing>")) << code << " is seeded by the schema";

@@ -70,12 +70,18 @@ TEST_F(ApplicationTest, AnExceptionOfNoKnownTypeIsShownAsUnknown)
     EXPECT_EQ(messages->shown[0].text, QStringLiteral("Erro desconhecido"));
 }
 
-TEST_F(ApplicationTest, AHandlerThatFailsFallsBackToThePlainDisplay)
+TEST_F(ApplicationTest, AHandlerThatFailsFallsBackToThePlainDisplayOfTheOriginalError)
 {
-    app.setErrorHandler([](QObject*, const std::exception&) { throw std::runtime_error("sem banco"); });
+    int calls = 0;
+    app.setErrorHandler([&](QObject*, const std::exception&) {
+        ++calls;
+        throw std::runtime_error("sem banco");
+    });
     app.run(nullptr, [] { throw std::runtime_error("original"); });
+    EXPECT_EQ(calls, 1) << "the handler's own failure is not handed to it again";
     ASSERT_EQ(messages->shown.size(), 1u);
-    EXPECT_EQ(messages->shown[0].text, QStringLiteral("sem banco"));
+    EXPECT_EQ(messages->shown[0].icon, ui::MessageBoxes::Icon::Error);
+    EXPECT_EQ(messages->shown[0].text, QStringLiteral("original"));
 }
 
 TEST_F(ApplicationTest, GuardedHandlersReceiveSignalArgumentsAndLetNothingOut)
