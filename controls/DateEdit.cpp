@@ -13,12 +13,6 @@ const QString kFormat = QStringLiteral("dd/MM/yyyy");
 DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent)
 {
     setInputMask(QStringLiteral("99/99/9999;_"));
-    connect(this, &QLineEdit::textEdited, this, [this] {
-        if (isBlank())
-            held_.reset();
-        else if (const std::optional<QDate> typed = parse(displayText()))
-            held_ = typed;
-    });
 }
 
 std::optional<QDate> DateEdit::parse(const QString& displayText)
@@ -31,6 +25,10 @@ std::optional<QDate> DateEdit::parse(const QString& displayText)
 
 std::optional<QDate> DateEdit::date() const
 {
+    if (isBlank())
+        return std::nullopt;
+    if (const std::optional<QDate> typed = parse(displayText()))
+        return typed;
     return held_;
 }
 
@@ -51,9 +49,7 @@ bool DateEdit::isBlank() const
 
 void DateEdit::commit()
 {
-    if (isBlank())
-        held_.reset();
-    setDate(held_);
+    setDate(date());
 }
 
 void DateEdit::focusInEvent(QFocusEvent* event)

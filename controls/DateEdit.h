@@ -10,16 +10,16 @@ class QFocusEvent;
 // A date field that may be empty: the date is typed into the mask
 // "__/__/____" (day, month, four-digit year). A field left all blank holds no
 // date. A text that is no whole valid date ("12/__/____", "31/02/2024") is
-// not kept: when the focus leaves the field it goes back to the last date the
-// field held, or to blank, so the field never shows a date other than the one
-// it holds.
+// not kept: when the focus leaves the field it goes back to the date the
+// field held before (or to blank), so that a field the user has left always
+// shows the date it holds.
 class DateEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit DateEdit(QWidget* parent = nullptr);
 
-    // The date the field holds: the typed date once it is whole and valid,
-    // else the last such date (none for a blank field).
+    // The date the field holds: the typed date when it is whole and valid,
+    // none when the field is blank, else the date it held before the typing.
     std::optional<QDate> date() const;
     void setDate(const std::optional<QDate>& date);
 

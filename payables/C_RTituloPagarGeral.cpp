@@ -76,14 +76,14 @@ TCF_RTituloPagarGeral::TCF_RTituloPagarGeral(QWidget* parent, DeferFormCreate)
                                 {QStringLiteral("Pendentes"), QStringLiteral("Liquidados"), QStringLiteral("Todos")}, 1,
                                 this);
     rgSituacao->setObjectName(QStringLiteral("rgSituacao"));
-    rgSituacao->setGeometry(kInputLeft, Linha::Grupos, 160, 88);
+    rgSituacao->setGeometry(kInputLeft, Linha::Grupos, 160, 84);
     rgSituacao->setItemIndex(0);
 
     rgQuebra = new RadioGroup(QStringLiteral(" Totaliza por "),
                               {QStringLiteral("Fornecedor"), QStringLiteral("Data"), QStringLiteral("Conta e Fonecedor")},
                               1, this);
     rgQuebra->setObjectName(QStringLiteral("rgQuebra"));
-    rgQuebra->setGeometry(kInputLeft + 168, Linha::Grupos, 180, 88);
+    rgQuebra->setGeometry(kInputLeft + 168, Linha::Grupos, 180, 84);
     rgQuebra->setItemIndex(0);
 }
 

@@ -59,8 +59,8 @@ protected:
         static constexpr int PagFor = 300;
         static constexpr int DataBase = 327;
         static constexpr int Origem = 352;
-        static constexpr int Observacoes = 397;
-        static constexpr int Grupos = 417;
+        static constexpr int Observacoes = 401;
+        static constexpr int Grupos = 421;
     };
     static constexpr int kInputLeft = 95;
     static constexpr int kInputHeight = 21;

@@ -92,9 +92,9 @@ void TF_RTituloPagarGeral::buildLayout()
 
     GroupBoxOrigem = new QGroupBox(QStringLiteral("Origem"), this);
     GroupBoxOrigem->setObjectName(QStringLiteral("GroupBoxOrigem"));
-    GroupBoxOrigem->setGeometry(kInputLeft, Linha::Origem, 716 - 10 - kInputLeft, 42);
+    GroupBoxOrigem->setGeometry(kInputLeft, Linha::Origem, 716 - 10 - kInputLeft, 46);
     auto* row = new QHBoxLayout(GroupBoxOrigem);
-    row->setContentsMargins(8, 0, 8, 2);
+    row->setContentsMargins(8, 2, 8, 4);
     const auto origem = [&](const char* name, const QString& caption, bool checked) {
         auto* box = new QCheckBox(caption, GroupBoxOrigem);
         box->setObjectName(QLatin1String(name));
@@ -119,7 +119,7 @@ void TF_RTituloPagarGeral::buildLayout()
                                   QStringLiteral("Ambos")},
                                  1, this);
     rgAprovacao->setObjectName(QStringLiteral("rgAprovacao"));
-    rgAprovacao->setGeometry(kInputLeft + 168 + 188, Linha::Grupos, 716 - 10 - (kInputLeft + 168 + 188), 88);
+    rgAprovacao->setGeometry(kInputLeft + 168 + 188, Linha::Grupos, 716 - 10 - (kInputLeft + 168 + 188), 84);
     rgAprovacao->setItemIndex(0);
 }
 

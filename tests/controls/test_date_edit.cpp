@@ -82,14 +82,16 @@ TEST_F(DateEditTest, TypingLeavesTheDateOrTheLastDateHeld)
     }
 }
 
-TEST_F(DateEditTest, WhileTypingTheFieldHoldsItsLastWholeDate)
+TEST_F(DateEditTest, WhileTypingTheFieldHoldsTheTypedDateOnlyWhenItIsWhole)
 {
     edit->setDate(QDate(2024, 3, 5));
     typeFromStart("17");
     EXPECT_EQ(edit->displayText(), QStringLiteral("17/03/2024")); // a whole date again
     EXPECT_EQ(edit->date(), QDate(2024, 3, 17));
-    QTest::keyClicks(edit, QStringLiteral("13")); // month 13
-    EXPECT_EQ(edit->date(), QDate(2024, 3, 17));
+    QTest::keyClicks(edit, QStringLiteral("13")); // month 13: the date from before the typing
+    EXPECT_EQ(edit->date(), QDate(2024, 3, 5));
+    leave();
+    EXPECT_EQ(edit->displayText(), QStringLiteral("05/03/2024"));
 }
 
 TEST_F(DateEditTest, ABlankFieldIsTypedFromItsFirstPositionWhereverItIsClicked)

@@ -21,6 +21,7 @@
 #include "platform/db/velta_db_handle.h"
 #include "platform/erpdb/Accounts.h"
 #include "platform/erpdb/ErpDatabase.h"
+#include "platform/ui/SpeedButton.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RecordingApplication.h"
 

@@ -70,6 +70,7 @@ TEST_F(FilterWindowTest, ShowFillsTheCompanyListCurrentCompanyPagForAndBaseDate)
 
 TEST_F(FilterWindowTest, ControlsStartWithTheirCaptionsAndStates)
 {
+    showWindow(); // lays the groups' items out
     TF_RTituloPagarGeral& w = *window;
     const std::pair<QLabel*, const char*> captions[] = {
         {w.Label1, "Empresa Local"}, {w.Label2, "Empresa"}, {w.Label3, "Período"}, {w.Label4, "CNPJ da Matriz"},
@@ -136,9 +137,10 @@ TEST_F(FilterWindowTest, CaptionsAndItemsAreNotClipped)
 {
     showWindow();
     for (QLabel* label : window->findChildren<QLabel*>()) {
-        if (label->isVisible() && !label->text().isEmpty())
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
-                << label->objectName().toStdString();
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+            << label->objectName().toStdString();
     }
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         if (!button->isVisible() || button->text().isEmpty() || qobject_cast<ui::SpeedButton*>(button))

@@ -12,6 +12,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -81,8 +84,9 @@ TEST_F(FilterWindowRun, EachRefusalShowsItsWarningAndSendsTheUserToItsField)
         window->ComboBox1->setFocus();
         window->B_Visualiza->click();
         EXPECT_EQ(onlyWarning(), QString::fromUtf8(c.warning));
-        if (c.focus)
+        if (c.focus) {
             EXPECT_EQ(window->focusWidget(), c.focus(*window));
+        }
     }
     EXPECT_TRUE(window->edEspecie->text().isEmpty() || window->edEspecie->text() == QStringLiteral("NF"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
