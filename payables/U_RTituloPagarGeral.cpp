@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -30,10 +31,9 @@ namespace {
 // The lookups open on the third comparison of the dialog, "Contendo".
 constexpr int kContendo = 3;
 
-void messageBox(ui::MessageBoxes::Icon icon, const QString& text)
+ui::MessageBoxes& messages()
 {
-    ui::MessageBoxes& boxes = ui::Application::instance().messages();
-    boxes.show(icon, text, ui::MessageBoxes::defaultCaption(icon));
+    return ui::Application::instance().messages();
 }
 
 // A whole number typed in a memo line; 0 when the line is none.
@@ -307,7 +307,7 @@ void TF_RTituloPagarGeral::edFornecedorExit(QObject*)
         return;
     }
     edFornecedor->setFocus();
-    messageBox(ui::MessageBoxes::Icon::Error, QStringLiteral("Nenhum fornecedor cadastrado com o CNPJ informado!"));
+    messages().error(QStringLiteral("Nenhum fornecedor cadastrado com o CNPJ informado!"));
 }
 
 void TF_RTituloPagarGeral::edBancoExit(QObject*)
@@ -330,7 +330,7 @@ void TF_RTituloPagarGeral::edEspecieExit(QObject*)
     if (codigo == QLatin1String("0"))
         return;
     edEspecie->clear();
-    messageBox(ui::MessageBoxes::Icon::Warning, payables::mensagens::kEspecieNaoPermitida);
+    messages().warning(payables::mensagens::kEspecieNaoPermitida);
     throw ui::Abort();
 }
 
@@ -340,7 +340,7 @@ void TF_RTituloPagarGeral::Edit1Exit(QObject*)
     Label11->setText(nome.value_or(QString()));
     if (nome)
         return;
-    messageBox(ui::MessageBoxes::Icon::Error, QStringLiteral("Este CNPJ não pertence a uma matriz!"));
+    messages().error(QStringLiteral("Este CNPJ não pertence a uma matriz!"));
     Edit1->setFocus();
     throw ui::Abort();
 }
@@ -412,8 +412,9 @@ payables::PayablesFilter TF_RTituloPagarGeral::filtroDosControles() const
     // The entry the combo shows is the list's current row; its first row
     // when none is shown.
     const db::Query& lista = Queries.Q_EmpresaLocal;
+    constexpr int kCodigoEmpresa = 0; // the list's first column
     if (lista.active() && !lista.isEmpty())
-        f.empresaLocal = lista.value(std::max(lista.recNo(), 0), 0).toDouble();
+        f.empresaLocal = lista.value(std::max(lista.recNo(), 0), kCodigoEmpresa).toDouble();
     f.empresaLocalTexto = DBLookupComboBox2->currentText();
     f.matriz = Edit1->text();
     f.fornecedor = edFornecedor->text();
@@ -462,24 +463,18 @@ void TF_RTituloPagarGeral::mostraRecusa(const payables::RunRefused& recusa)
     // Past the dates the run checks the bank and species fields as their exit
     // checks do; their captions show what those checks found.
     const QString texto = recusa.message();
+    const RunRefused::Campo campo = recusa.campo();
     const bool datasAceitas = texto != msg::kDatasVazias && texto != msg::kDatasInvertidas;
     if (datasAceitas)
         edBancoExit(edBanco);
-    if (datasAceitas && recusa.campo() != RunRefused::Campo::Especie)
+    if (datasAceitas && campo != RunRefused::Campo::Especie)
         edEspecieExit(edEspecie);
 
-    switch (recusa.campo()) {
-    case RunRefused::Campo::Especie:
+    if (campo == RunRefused::Campo::Especie)
         edEspecie->clear();
-        messageBox(ui::MessageBoxes::Icon::Warning, texto);
+    messages().warning(texto);
+    if (campo == RunRefused::Campo::Especie)
         edEspecie->setFocus();
-        break;
-    case RunRefused::Campo::Origem:
-        messageBox(ui::MessageBoxes::Icon::Warning, texto);
+    else if (campo == RunRefused::Campo::Origem)
         chkOrigemAdiantamento->setFocus();
-        break;
-    case RunRefused::Campo::Nenhum:
-        messageBox(ui::MessageBoxes::Icon::Warning, texto);
-        break;
-    }
 }
