@@ -295,10 +295,11 @@ enum class Showcase {
 };
 
 constexpr std::array<Showcase, 12> kShowcases = {
-    Showcase::LongRemark,         Showcase::LongRemarks,          Showcase::FullyAbated,
-    Showcase::SettledToday,       Showcase::OffsetTitlePayment,   Showcase::OffsetInvoicePayment,
-    Showcase::TitleAndInvoiceSameDay, Showcase::GoneSupplier,     Showcase::PayeeSupplier,
-    Showcase::PayeeNoSupplier,    Showcase::SentAndReturned,      Showcase::SentAwaitingReturn,
+    Showcase::LongRemark,      Showcase::LongRemarks,        Showcase::FullyAbated,
+    Showcase::SettledToday,    Showcase::OffsetTitlePayment, Showcase::OffsetInvoicePayment,
+    Showcase::TitleAndInvoiceSameDay,
+    Showcase::GoneSupplier,    Showcase::PayeeSupplier,      Showcase::PayeeNoSupplier,
+    Showcase::SentAndReturned, Showcase::SentAwaitingReturn,
 };
 constexpr int kFirstShowcase = static_cast<int>(kOrigins.size());
 
