@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kRolePasswordLength = 29;
 constexpr int kAdminPasswordLength = 20;
+constexpr int kRestrictedPasswordLength = 20;
 
 void fail(const QString& message)
 {
@@ -40,6 +41,18 @@ erpdb::NewDatabase chooseAccounts(bool& generated)
         generated = true;
     }
     return accounts;
+}
+
+// The password of the demo's restricted account: from the environment when
+// given there, else generated (and then written down).
+QString chooseRestrictedPassword(bool& generated)
+{
+    QString password = erpdb::RestrictedLogin::load(QString()).password;
+    if (password.isEmpty()) {
+        password = erpdb::randomPassword(kRestrictedPasswordLength);
+        generated = true;
+    }
+    return password;
 }
 
 } // namespace
@@ -74,6 +87,7 @@ int runCreate(const QStringList& args)
     }
     bool generated = false;
     const erpdb::NewDatabase accounts = chooseAccounts(generated);
+    const erpdb::RestrictedLogin restricted{QLatin1String(erpdb::kRestrictedUser), chooseRestrictedPassword(generated)};
     const QString settingsFile = QDir(dir).filePath(QStringLiteral("velta.ini"));
     if (generated && QFileInfo::exists(settingsFile)) {
         fail(QStringLiteral("o arquivo %1 já existe").arg(settingsFile));
@@ -88,9 +102,11 @@ int runCreate(const QStringList& args)
         erpdb::DemoOptions options;
         options.titles = titles;
         options.adminUser = accounts.adminUser;
+        options.restrictedPassword = restricted.password;
         erpdb::create(dir, accounts, [&](sqlite3* db) { erpdb::generateDemoData(db, options); });
         if (generated)
-            erpdb::Settings{dir, accounts.adminUser, accounts.adminPassword, accounts.rolePassword}.saveNew(settingsFile);
+            erpdb::Settings{dir, accounts.adminUser, accounts.adminPassword, accounts.rolePassword}
+                .saveNew(settingsFile, restricted);
     } catch (const db::Error& e) {
         fail(e.message());
         return 1;

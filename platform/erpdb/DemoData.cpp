@@ -1,5 +1,6 @@
 #include "DemoData.h"
 
+#include "Accounts.h"
 #include "Cnpj.h"
 #include "DemoLogo.h"
 #include "ErpDatabase.h"
@@ -7,6 +8,7 @@
 #include "SplitMix64.h"
 
 #include "platform/db/DateTime.h"
+#include "platform/db/Error.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -148,7 +150,7 @@ struct SpeciesUser {
 };
 
 constexpr std::array<SpeciesUser, 2> kSpeciesUsers = {{
-    {"FINANCEIRO", {1, 2, 3, 4, 5, 7, 9}},
+    {kRestrictedUser, {1, 2, 3, 4, 5, 7, 9}},
     {"COMPRAS", {1, 2, 3, 0, 0, 0, 0}},
 }};
 
@@ -245,6 +247,23 @@ constexpr std::array<const char*, 8> kCostRemarks = {
 
 constexpr std::array<const char*, 8> kCostCentres = {"1.01", "1.02", "2.01", "2.02", "3.01", "3.02", "4.01", "5.01"};
 
+// Remarks longer than the 255 characters a report line keeps: a title's own,
+// and one that passes the limit only with its cost remarks.
+constexpr std::array<const char*, 2> kLongRemarks = {
+    "Pagamento condicionado à entrega integral do pedido de compra 4512/2024. O fornecedor "
+    "comprometeu-se a substituir as peças avariadas no transporte sem custo adicional; caso a "
+    "substituição não ocorra até o vencimento, reter 10% do valor até a conclusão da vistoria técnica "
+    "e comunicar o setor de suprimentos, que acompanha a negociação com a transportadora.",
+    "Título negociado em reunião com a diretoria financeira: prazo estendido em razão da sazonalidade "
+    "das vendas. Conferir a nota fiscal de serviço antes da liberação e anexar o comprovante ao processo."};
+
+// Cost remarks that fill much of their column (255 characters at most).
+constexpr std::array<const char*, 2> kLongCostRemarks = {
+    "Rateio entre os centros de produção e de manutenção conforme a planilha de apropriação de custos "
+    "aprovada pela controladoria para o exercício corrente",
+    "Despesa de implantação do sistema de rastreabilidade de lotes, a ser capitalizada após a conclusão "
+    "do projeto de expansão da unidade fabril"};
+
 struct Supplier {
     int code;
     QString cnpj;
@@ -255,6 +274,34 @@ constexpr std::array<char, 5> kStates = {'A', 'N', 'V', 'E', 'R'};
 constexpr std::array<double, 5> kStateShare = {0.75, 0.10, 0.05, 0.05, 0.05};
 constexpr std::array<char, 7> kOrigins = {'A', 'T', 'O', 'L', 'M', 'D', 'P'};
 constexpr std::array<double, 7> kOriginShare = {0.07, 0.08, 0.10, 0.10, 0.45, 0.15, 0.05};
+
+// Titles shaped to hold each case the payables report must handle, so that
+// even a small database has every one; they follow the titles that cover
+// every approval state and origin.
+enum class Showcase {
+    None,
+    LongRemark,              // the title's remark alone passes 255 characters
+    LongRemarks,             // the title's and the cost remarks pass it together
+    FullyAbated,             // abatement = face value: nothing open, never settled
+    SettledToday,            // paid in full today: settled after today's start
+    OffsetTitlePayment,      // a title payment of an offset type ('V')
+    OffsetInvoicePayment,    // an invoice payment of an offset type
+    TitleAndInvoiceSameDay,  // a title payment and an invoice payment, one date and type
+    GoneSupplier,            // a supplier that no longer exists
+    PayeeSupplier,           // a payee that is a supplier
+    PayeeNoSupplier,         // a payee that is no supplier
+    SentAndReturned,         // electronic payment answered by the bank, title settled
+    SentAwaitingReturn,      // electronic payment awaiting the bank's answer
+};
+
+constexpr std::array<Showcase, 12> kShowcases = {
+    Showcase::LongRemark,      Showcase::LongRemarks,        Showcase::FullyAbated,
+    Showcase::SettledToday,    Showcase::OffsetTitlePayment, Showcase::OffsetInvoicePayment,
+    Showcase::TitleAndInvoiceSameDay,
+    Showcase::GoneSupplier,    Showcase::PayeeSupplier,      Showcase::PayeeNoSupplier,
+    Showcase::SentAndReturned, Showcase::SentAwaitingReturn,
+};
+constexpr int kFirstShowcase = static_cast<int>(kOrigins.size());
 
 template <size_t N>
 size_t weighted(SplitMix64& rng, const std::array<double, N>& shares)
@@ -317,13 +364,23 @@ private:
         }
     }
 
+    // The admin sees every company; FINANCEIRO the first group's, COMPRAS
+    // the head office only. FINANCEIRO may log in when given a password.
     void usersAndPermissions()
     {
+        const QString admin = options_.adminUser.toUpper();
+        if (!options_.restrictedPassword.isEmpty()) {
+            if (admin == QLatin1String(kRestrictedUser))
+                throw db::Error(QStringLiteral("A conta %1 é a conta restrita do banco de demonstração; "
+                                               "escolha outro nome para o administrador.").arg(admin));
+            Accounts(db_).storeUser(QLatin1String(kRestrictedUser), options_.restrictedPassword,
+                                    QStringLiteral("Financeiro (acesso restrito)"));
+        }
         Insert ins(db_, "INSERT INTO VELTA.EMPRESA_USUARIO (USUARIO, CODIGO_EMPRESA) VALUES (?,?)");
         for (const Company& c : kCompanies) {
-            ins.row(options_.adminUser.toUpper(), c.code);
+            ins.row(admin, c.code);
             if (c.code < 10)
-                ins.row("FINANCEIRO", c.code);
+                ins.row(kRestrictedUser, c.code);
         }
         ins.row("COMPRAS", 1);
     }
@@ -421,7 +478,8 @@ private:
                 // Roots are distinct: 1000003 is prime to 10^8.
                 root = static_cast<int>((static_cast<int64_t>(i) * 1000003 + 12345678) % 100000000);
                 establishment = 1;
-                const bool group = rng_.chance(0.04);
+                // The first one heads a group, so that every database has one.
+                const bool group = rng_.chance(0.04) || i == 0;
                 branchesLeft = group ? static_cast<int>(rng_.between(1, 3)) : 0;
                 groupName = QStringLiteral("%1 %2 %3")
                                 .arg(QString::fromUtf8(pick(rng_, kNameStarts)), QString::fromUtf8(pick(rng_, kNameMiddles)),
@@ -449,7 +507,7 @@ private:
     }
 
     struct Payment {
-        double date;
+        double date;   // a whole day; an invoice payment may carry its time of day
         int tipo;
         int64_t bruto;
         int64_t interest = 0;
@@ -460,16 +518,27 @@ private:
 
     struct Title {
         int64_t key;
+        char state;
+        char origin;
+        int company;
+        int local;
+        int species;
+        QString number;
+        int supplier;
+        std::optional<double> payee;
         double emissao;
         double vencimento;
+        double original;
         int64_t cents;
         int64_t abatimento;
+        int64_t taxaBoleto;
         double jurosDia;
         double multa;
         int64_t desconto;
         std::optional<double> limiteDesconto;
-        int species;
+        int indice;
         int bank;   // 0 = none
+        QString remark;
     };
 
     void titles()
@@ -490,95 +559,251 @@ private:
                  " DESCONTO2, VALOR_LIQUIDO) VALUES (?,?,?,?,?,?,?,?,?,?,?)");
         Insert cost(db_, "INSERT INTO VELTA_FIN.CUSTO_TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_CUSTO,"
                          " CENTRO_CUSTO, VALOR, OBSERVACAO) VALUES (?,?,?,?,?)");
-        Insert item(db_, "INSERT INTO VELTA_FIN.ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO,"
-                         " SEQUENCIAL_TITULO_PAGAR, CODIGO_BANCO, DATA_ENVIO, RETORNO, DATA_RETORNO) VALUES (?,?,?,?,?,?)");
-        Insert mode(db_, "INSERT INTO VELTA_FIN.TITULO_PAGAR_MODALIDADE (SEQUENCIAL_TITULO_PAGAR,"
-                         " SEQUENCIAL_MODALIDADE, MODALIDADE, CODIGO_BANCO) VALUES (?,?,?,?)");
+        item_ = std::make_unique<Insert>(
+            db_, "INSERT INTO VELTA_FIN.ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO,"
+                 " SEQUENCIAL_TITULO_PAGAR, CODIGO_BANCO, DATA_ENVIO, RETORNO, DATA_RETORNO) VALUES (?,?,?,?,?,?)");
+        mode_ = std::make_unique<Insert>(
+            db_, "INSERT INTO VELTA_FIN.TITULO_PAGAR_MODALIDADE (SEQUENCIAL_TITULO_PAGAR,"
+                 " SEQUENCIAL_MODALIDADE, MODALIDADE, CODIGO_BANCO) VALUES (?,?,?,?)");
 
-        int64_t itemSeq = 0;
         for (int i = 0; i < options_.titles; ++i) {
-            Title t{};
-            t.key = i + 1;
-            // The first titles cover every state and origin, whatever the scale.
-            const char state = i < static_cast<int>(kStates.size()) ? kStates[static_cast<size_t>(i)]
-                                                                      : kStates[weighted(rng_, kStateShare)];
-            const char origin = i < static_cast<int>(kOrigins.size()) ? kOrigins[static_cast<size_t>(i)]
-                                                                        : kOrigins[weighted(rng_, kOriginShare)];
-            const Company& company = kCompanies[static_cast<size_t>(rng_.between(0, kCompanies.size() - 1))];
-            int local = company.code;
-            if (rng_.chance(0.1))
-                local = company.head == 0 ? company.code : company.head;
-            t.species = speciesForOrigin(rng_, origin);
-
-            t.emissao = today_ - static_cast<double>(rng_.between(-20, 540));
-            static constexpr std::array<int, 8> kTerms = {0, 15, 28, 30, 45, 60, 90, 120};
-            t.vencimento = t.emissao + pick(rng_, kTerms);
-            double original = t.vencimento;
-            if (rng_.chance(0.12)) {
-                // Postponed: the original due date was earlier.
-                t.vencimento += static_cast<double>(rng_.between(3, 30));
-            }
-            t.cents = static_cast<int64_t>(std::exp(std::log(50.0) + rng_.unit() * (std::log(80000.0) - std::log(50.0))) * 100.0);
-            t.cents = std::max<int64_t>(t.cents, 1000);
-            t.abatimento = rng_.chance(0.06) ? t.cents * rng_.between(2, 15) / 100 : 0;
-            const int64_t taxaBoleto = t.species == 3 && rng_.chance(0.2) ? rng_.between(250, 490) : 0;
-            t.jurosDia = rng_.chance(0.8) ? 0.0333 : 0.0;
-            t.multa = rng_.chance(0.7) ? 2.0 : 0.0;
-            if (rng_.chance(0.1)) {
-                t.desconto = t.cents * rng_.between(1, 5) / 100;
-                t.limiteDesconto = std::max(t.emissao, t.vencimento - 5);
-            }
-            const int indice = rng_.chance(0.88) ? 1 : static_cast<int>(rng_.between(2, 5));
-            t.bank = rng_.chance(0.85) ? companyBanks_[static_cast<size_t>(rng_.between(0, companyBanks_.size() - 1))] : 0;
-
-            const Supplier& supplier = suppliers_[static_cast<size_t>(rng_.between(0, suppliers_.size() - 1))];
-            int supplierCode = supplier.code;
-            if (rng_.chance(0.005))
-                supplierCode = 99000000 + i;   // converted data: a supplier that no longer exists
-            std::optional<double> payee;
-            if (rng_.chance(0.07)) {
-                payee = rng_.chance(0.1) ? 98000000 + i
-                                         : suppliers_[static_cast<size_t>(rng_.between(0, suppliers_.size() - 1))].code;
-            }
-            const QString remark = rng_.chance(0.4) ? QString::fromUtf8(pick(rng_, kRemarks)) : QString();
-            const QString number = QStringLiteral("%1-%2").arg(100000 + i * 3 + rng_.between(0, 2)).arg(rng_.between(1, 3));
+            Title t = drawTitle(i);
+            const Showcase showcase = showcaseAt(i);
+            if (showcase != Showcase::None)
+                shape(t, showcase);
 
             std::optional<double> dataBaixa;
-            if (state == 'A')
+            if (showcase != Showcase::None)
+                dataBaixa = payShowcase(t, showcase);
+            else if (t.state == 'A')
                 dataBaixa = settle(t);
 
-            title.row(t.key, company.code, local, t.species, number, supplierCode, payee, t.emissao, t.vencimento,
-                      original, dataBaixa, money(t.cents), money(t.abatimento), money(taxaBoleto), t.jurosDia, t.multa,
-                      money(t.desconto), t.limiteDesconto, indice,
-                      t.bank ? std::optional<double>(t.bank) : std::nullopt, QString(QLatin1Char(state)),
-                      QString(QLatin1Char(origin)), remark);
+            title.row(t.key, t.company, t.local, t.species, t.number, t.supplier, t.payee, t.emissao, t.vencimento,
+                      t.original, dataBaixa, money(t.cents), money(t.abatimento), money(t.taxaBoleto), t.jurosDia,
+                      t.multa, money(t.desconto), t.limiteDesconto, t.indice,
+                      t.bank ? std::optional<double>(t.bank) : std::nullopt, QString(QLatin1Char(t.state)),
+                      QString(QLatin1Char(t.origin)), t.remark);
 
-            if (rng_.chance(0.35)) {
+            if (showcase == Showcase::LongRemarks) {
+                cost.row(t.key, 1, kCostCentres[0], money(t.cents / 2), QString::fromUtf8(kLongCostRemarks[0]));
+                cost.row(t.key, 2, kCostCentres[1], money(t.cents - t.cents / 2), QString::fromUtf8(kLongCostRemarks[1]));
+            } else if (rng_.chance(0.35)) {
                 const int lines = static_cast<int>(rng_.between(1, 3));
                 for (int k = 1; k <= lines; ++k) {
-                    const QString costRemark = rng_.chance(0.6) ? QString::fromUtf8(pick(rng_, kCostRemarks)) : QString();
+                    QString costRemark;
+                    if (rng_.chance(0.6))
+                        costRemark = QString::fromUtf8(rng_.chance(0.02) ? pick(rng_, kLongCostRemarks) : pick(rng_, kCostRemarks));
                     cost.row(t.key, k, pick(rng_, kCostCentres), money(t.cents / lines), costRemark);
                 }
             }
 
-            if (state == 'A' && t.bank && rng_.chance(0.18)) {
-                const bool returned = dataBaixa.has_value() || rng_.chance(0.5);
+            if (showcase == Showcase::None && t.state == 'A' && t.bank && rng_.chance(0.18)) {
                 const double sent = std::max(t.emissao, std::min(today_, t.vencimento - 2));
-                item.row(++itemSeq, t.key, t.bank, sent, returned ? QStringLiteral("00") : QString(),
-                         returned ? std::optional<double>(std::min(today_, sent + 1)) : std::nullopt);
-                mode.row(t.key, 1, rng_.chance(0.5) ? "01" : "03", t.bank);
-                if (rng_.chance(0.15)) {
-                    const int other = companyBanks_[static_cast<size_t>(rng_.between(0, companyBanks_.size() - 1))];
-                    mode.row(t.key, 2, "31", other);
-                }
+                const bool returned = dataBaixa.has_value() || rng_.chance(0.5);
+                electronicPayment(t, sent, returned);
             }
         }
     }
 
+    Title drawTitle(int i)
+    {
+        Title t{};
+        t.key = i + 1;
+        // The first titles cover every state and origin, whatever the scale.
+        t.state = i < static_cast<int>(kStates.size()) ? kStates[static_cast<size_t>(i)]
+                                                        : kStates[weighted(rng_, kStateShare)];
+        t.origin = i < static_cast<int>(kOrigins.size()) ? kOrigins[static_cast<size_t>(i)]
+                                                          : kOrigins[weighted(rng_, kOriginShare)];
+        const Company& company = kCompanies[static_cast<size_t>(rng_.between(0, kCompanies.size() - 1))];
+        t.company = company.code;
+        t.local = company.code;
+        if (rng_.chance(0.1))
+            t.local = company.head == 0 ? company.code : company.head;
+        t.species = speciesForOrigin(rng_, t.origin);
+
+        t.emissao = today_ - static_cast<double>(rng_.between(-20, 540));
+        static constexpr std::array<int, 8> kTerms = {0, 15, 28, 30, 45, 60, 90, 120};
+        t.vencimento = t.emissao + pick(rng_, kTerms);
+        t.original = t.vencimento;
+        if (rng_.chance(0.12)) {
+            // Postponed: the original due date was earlier.
+            t.vencimento += static_cast<double>(rng_.between(3, 30));
+        }
+        t.cents = static_cast<int64_t>(std::exp(std::log(50.0) + rng_.unit() * (std::log(80000.0) - std::log(50.0))) * 100.0);
+        t.cents = std::max<int64_t>(t.cents, 1000);
+        t.abatimento = rng_.chance(0.06) ? t.cents * rng_.between(2, 15) / 100 : 0;
+        t.taxaBoleto = t.species == 3 && rng_.chance(0.2) ? rng_.between(250, 490) : 0;
+        t.jurosDia = rng_.chance(0.8) ? 0.0333 : 0.0;
+        t.multa = rng_.chance(0.7) ? 2.0 : 0.0;
+        if (rng_.chance(0.1)) {
+            t.desconto = t.cents * rng_.between(1, 5) / 100;
+            t.limiteDesconto = std::max(t.emissao, t.vencimento - 5);
+        }
+        t.indice = rng_.chance(0.88) ? 1 : static_cast<int>(rng_.between(2, 5));
+        t.bank = rng_.chance(0.85) ? companyBanks_[static_cast<size_t>(rng_.between(0, companyBanks_.size() - 1))] : 0;
+
+        t.supplier = suppliers_[static_cast<size_t>(rng_.between(0, suppliers_.size() - 1))].code;
+        if (rng_.chance(0.005))
+            t.supplier = goneSupplier(i);
+        if (rng_.chance(0.07)) {
+            t.payee = rng_.chance(0.1) ? unknownPayee(i)
+                                       : suppliers_[static_cast<size_t>(rng_.between(0, suppliers_.size() - 1))].code;
+        }
+        if (rng_.chance(0.4))
+            t.remark = QString::fromUtf8(rng_.chance(0.02) ? pick(rng_, kLongRemarks) : pick(rng_, kRemarks));
+        t.number = QStringLiteral("%1-%2").arg(100000 + i * 3 + rng_.between(0, 2)).arg(rng_.between(1, 3));
+        return t;
+    }
+
+    // Converted data: a supplier that no longer exists.
+    static int goneSupplier(int i) { return 99000000 + i; }
+    // A payee registered elsewhere, not as a supplier.
+    static int unknownPayee(int i) { return 98000000 + i; }
+
+    static Showcase showcaseAt(int i)
+    {
+        const int k = i - kFirstShowcase;
+        return k >= 0 && k < static_cast<int>(kShowcases.size()) ? kShowcases[static_cast<size_t>(k)] : Showcase::None;
+    }
+
+    // Turns a drawn title into the case it shows: an approved title of the
+    // head office, in reais, issued 40 days ago and due 10 days ago, with no
+    // discount, payee or abatement unless the case wants one.
+    void shape(Title& t, Showcase showcase)
+    {
+        t.state = 'A';
+        t.origin = 'M';
+        t.species = speciesForOrigin(rng_, t.origin);
+        t.company = kCompanies[0].code;
+        t.local = t.company;
+        t.emissao = today_ - 40;
+        t.vencimento = today_ - 10;
+        t.original = t.vencimento;
+        t.abatimento = 0;
+        t.desconto = 0;
+        t.limiteDesconto.reset();
+        t.indice = 1;
+        t.payee.reset();
+        if (t.supplier >= goneSupplier(0))
+            t.supplier = suppliers_.front().code;
+        switch (showcase) {
+        case Showcase::LongRemark:
+            t.remark = QString::fromUtf8(kLongRemarks[0]);
+            break;
+        case Showcase::LongRemarks:
+            t.remark = QString::fromUtf8(kLongRemarks[1]);
+            break;
+        case Showcase::FullyAbated:
+            t.abatimento = t.cents;
+            break;
+        case Showcase::SettledToday:
+            t.emissao = today_ - 30;
+            t.vencimento = today_;
+            t.original = t.vencimento;
+            break;
+        case Showcase::GoneSupplier:
+            t.supplier = goneSupplier(static_cast<int>(t.key - 1));
+            break;
+        case Showcase::PayeeSupplier:
+            t.payee = suppliers_[suppliers_.size() / 2].code;
+            if (*t.payee == t.supplier)
+                t.payee = suppliers_.back().code;
+            break;
+        case Showcase::PayeeNoSupplier:
+            t.payee = unknownPayee(static_cast<int>(t.key - 1));
+            break;
+        case Showcase::SentAndReturned:
+        case Showcase::SentAwaitingReturn:
+            t.bank = companyBanks_.front();
+            if (showcase == Showcase::SentAwaitingReturn) {
+                t.emissao = today_ - 25;
+                t.vencimento = today_ + 5;
+                t.original = t.vencimento;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The payments of a showcase title; returns its settlement moment when
+    // it is fully paid.
+    std::optional<double> payShowcase(const Title& t, Showcase showcase)
+    {
+        const int64_t principal = t.cents - t.abatimento;
+        const double paidOn = today_ - 8;
+        switch (showcase) {
+        case Showcase::FullyAbated:
+            // Nothing left to pay, yet no payment ever settled it.
+            return std::nullopt;
+        case Showcase::SettledToday:
+            record(t.key, payment(t, today_, kTipoNormal, principal), false);
+            return settledAt(today_);
+        case Showcase::OffsetTitlePayment: {
+            const int64_t offset = principal * 40 / 100;
+            record(t.key, payment(t, paidOn - 3, kTipoCompensacao, offset), false);
+            record(t.key, payment(t, paidOn, kTipoNormal, principal - offset), false);
+            return settledAt(paidOn);
+        }
+        case Showcase::OffsetInvoicePayment:
+            record(t.key, payment(t, timeOfDay(paidOn), kTipoCompensacao, principal * 30 / 100), true);
+            return std::nullopt;
+        case Showcase::TitleAndInvoiceSameDay: {
+            const int64_t half = principal / 2;
+            record(t.key, payment(t, paidOn, kTipoNormal, half), false);
+            record(t.key, payment(t, paidOn, kTipoNormal, principal - half), true);
+            return settledAt(paidOn);
+        }
+        case Showcase::SentAndReturned:
+            record(t.key, payment(t, paidOn, kTipoEletronico, principal), false);
+            electronicPayment(t, paidOn - 1, true);
+            return settledAt(paidOn);
+        case Showcase::SentAwaitingReturn:
+            electronicPayment(t, today_, false);
+            return std::nullopt;
+        default:
+            return settle(t);
+        }
+    }
+
+    // An item of an electronic payment file sent to the bank on `sentDay`,
+    // with the bank's answer the next day (never after today) when
+    // `returned`, and the title's payment modes.
+    void electronicPayment(const Title& t, double sentDay, bool returned)
+    {
+        const double sent = timeOfDay(sentDay);
+        std::optional<double> answered;
+        if (returned) {
+            const double day = std::min(today_, sentDay + 1);
+            answered = day > sentDay ? timeOfDay(day) : sent + 2.0 / 24.0;
+        }
+        item_->row(++itemSeq_, t.key, t.bank, sent, returned ? QStringLiteral("00") : QString(), answered);
+        mode_->row(t.key, 1, rng_.chance(0.5) ? "01" : "03", t.bank);
+        if (rng_.chance(0.15)) {
+            const int other = companyBanks_[static_cast<size_t>(rng_.between(0, companyBanks_.size() - 1))];
+            mode_->row(t.key, 2, "31", other);
+        }
+    }
+
+    // A moment of office hours (08:00 to 17:59, whole minutes) on `day`.
+    double timeOfDay(double day)
+    {
+        return day + static_cast<double>(rng_.between(8 * 60, 18 * 60 - 1)) / (24.0 * 60.0);
+    }
+
+    // When full settlement was recorded: the moment of the last payment when
+    // it carries one (an invoice paid at a given time), else some time of
+    // that payment's day.
+    double settledAt(double lastPayment)
+    {
+        return lastPayment != std::floor(lastPayment) ? lastPayment : timeOfDay(lastPayment);
+    }
+
     // Pays an approved title as it would have been paid by today: most titles
     // due in the past are settled, in one to three payments (sometimes two on
-    // the same day with the same type), some through invoices; some are paid
-    // in part. Returns the settlement date when the title is fully paid.
+    // the same day with the same type, now and then one through the title and
+    // one through an invoice), some through invoices; some are paid in part.
+    // Returns the settlement moment when the title is fully paid.
     std::optional<double> settle(const Title& t)
     {
         if (t.emissao > today_)
@@ -597,10 +822,10 @@ private:
     {
         if (amount <= 0)
             return std::nullopt;
-        const bool viaInvoice = rng_.chance(0.12);
+        bool viaInvoice = rng_.chance(0.12);
         double date = std::max(t.emissao, std::min(today_, t.vencimento + static_cast<double>(rng_.between(-5, 10))));
         int tipo = t.bank && rng_.chance(0.3) ? kTipoEletronico : kTipoNormal;
-        if (viaInvoice && rng_.chance(0.25))
+        if (rng_.chance(viaInvoice ? 0.25 : 0.02))
             tipo = kTipoCompensacao;
         else if (rng_.chance(0.03))
             tipo = kTipoDevolucao;
@@ -608,26 +833,41 @@ private:
             tipo = kTipoCartorio;
 
         int64_t left = amount;
+        double last = date;
         for (int k = 0; k < parts; ++k) {
             const int64_t bruto = k == parts - 1 ? left : std::max<int64_t>(1, left * rng_.between(30, 60) / 100);
             left -= bruto;
-            if (k > 0 && !rng_.chance(0.3))
-                date = std::min(today_, date + static_cast<double>(rng_.between(1, 20)));   // else same day, same type
-            Payment p{date, tipo, bruto};
-            const double daysLate = std::floor(date) - std::floor(t.vencimento);
-            if (daysLate > 0) {
-                p.interest = static_cast<int64_t>(std::llround(bruto * t.jurosDia / 100.0 * daysLate));
-                p.fine = static_cast<int64_t>(std::llround(bruto * t.multa / 100.0));
+            if (k > 0) {
+                if (!rng_.chance(0.3))
+                    date = std::min(today_, date + static_cast<double>(rng_.between(1, 20)));   // else same day, same type
+                if (rng_.chance(0.15))
+                    viaInvoice = !viaInvoice;
             }
+            // Invoice payments are often recorded with the time the invoice was paid.
+            const double moment = viaInvoice && rng_.chance(0.5) ? timeOfDay(date) : date;
+            Payment p = payment(t, moment, tipo, bruto);
             if (k == 0 && t.limiteDesconto && date <= *t.limiteDesconto)
                 p.discount = std::min(t.desconto, bruto);
             if (rng_.chance(0.02))
                 p.otherDiscount = std::min<int64_t>(bruto - p.discount, rng_.between(1, 500));
             record(t.key, p, viaInvoice);
+            last = std::max(last, moment);
             if (left <= 0)
                 break;
         }
-        return date;
+        return settledAt(last);
+    }
+
+    // A payment of `bruto` on `date` with the interest and fine it owes when late.
+    static Payment payment(const Title& t, double date, int tipo, int64_t bruto)
+    {
+        Payment p{date, tipo, bruto};
+        const double daysLate = std::floor(date) - std::floor(t.vencimento);
+        if (daysLate > 0) {
+            p.interest = static_cast<int64_t>(std::llround(static_cast<double>(bruto) * t.jurosDia / 100.0 * daysLate));
+            p.fine = static_cast<int64_t>(std::llround(static_cast<double>(bruto) * t.multa / 100.0));
+        }
+        return p;
     }
 
     void record(int64_t key, const Payment& p, bool viaInvoice)
@@ -667,6 +907,9 @@ private:
     std::vector<Supplier> suppliers_;
     std::unique_ptr<Insert> titlePayment_;
     std::unique_ptr<Insert> invoicePayment_;
+    std::unique_ptr<Insert> item_;
+    std::unique_ptr<Insert> mode_;
+    int64_t itemSeq_ = 0;
     int64_t paymentSeq_ = 0;
     int64_t invoicePaymentSeq_ = 0;
     int64_t invoice_ = 0;

@@ -53,6 +53,19 @@ Settings Settings::load(const QString& file)
     return s;
 }
 
+RestrictedLogin RestrictedLogin::load(const QString& file)
+{
+    RestrictedLogin login;
+    if (QFile::exists(file)) {
+        QSettings ini(file, QSettings::IniFormat);
+        ini.beginGroup(QLatin1String(kSection));
+        login.user = ini.value(QStringLiteral("restricted_user")).toString();
+        login.password = ini.value(QStringLiteral("restricted_password")).toString();
+    }
+    overrideFromEnvironment(login.password, "VELTA_RESTRICTED_PASSWORD");
+    return login;
+}
+
 Settings Settings::load()
 {
     return load(defaultFile());
@@ -67,7 +80,7 @@ void Settings::requireAccount(const QString& file) const
     throw db::Error(QStringLiteral("O arquivo de configuração %1 não existe.").arg(file));
 }
 
-void Settings::saveNew(const QString& file) const
+void Settings::saveNew(const QString& file, const RestrictedLogin& restricted) const
 {
     // Created owner-only before anything is written, so the passwords are
     // never readable by others, not even for a moment.
@@ -83,6 +96,10 @@ void Settings::saveNew(const QString& file) const
         ini.setValue(QStringLiteral("user"), adminUser);
         ini.setValue(QStringLiteral("password"), adminPassword);
         ini.setValue(QStringLiteral("role_password"), rolePassword);
+        if (!restricted.user.isEmpty()) {
+            ini.setValue(QStringLiteral("restricted_user"), restricted.user);
+            ini.setValue(QStringLiteral("restricted_password"), restricted.password);
+        }
         ini.endGroup();
         ini.sync();
         if (ini.status() != QSettings::NoError)

@@ -13,6 +13,20 @@ namespace erpdb {
 //   role_password=...           ; the password of the role VELTA_USER
 // The environment overrides each key: VELTA_SERVER, VELTA_USER,
 // VELTA_PASSWORD, VELTA_ROLE_PASSWORD.
+//
+// A demo database's restricted account (it sees only some companies and
+// species) is kept beside the admin's in the same section:
+//   restricted_user=FINANCEIRO
+//   restricted_password=...
+// VELTA_RESTRICTED_PASSWORD overrides its password.
+struct RestrictedLogin {
+    QString user;
+    QString password;
+
+    // Reads `file` (a missing file or key reads as empty), then the environment.
+    static RestrictedLogin load(const QString& file);
+};
+
 struct Settings {
     QString serverPath;
     QString adminUser;
@@ -34,9 +48,10 @@ struct Settings {
     // were wrong.
     void requireAccount(const QString& file) const;
 
-    // Writes the four keys to a new file readable by its owner only (0600).
-    // Throws db::Error when the file exists or cannot be written.
-    void saveNew(const QString& file) const;
+    // Writes the four keys, and the restricted account when it has a user,
+    // to a new file readable by its owner only (0600). Throws db::Error when
+    // the file exists or cannot be written.
+    void saveNew(const QString& file, const RestrictedLogin& restricted = {}) const;
 };
 
 } // namespace erpdb

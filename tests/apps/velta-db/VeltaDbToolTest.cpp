@@ -41,7 +41,8 @@ protected:
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"VELTA_SETTINGS", "VELTA_SERVER", "VELTA_USER", "VELTA_PASSWORD", "VELTA_ROLE_PASSWORD"})
+        for (const char* name : {"VELTA_SETTINGS", "VELTA_SERVER", "VELTA_USER", "VELTA_PASSWORD", "VELTA_ROLE_PASSWORD",
+                                 "VELTA_RESTRICTED_PASSWORD"})
             env.remove(QString::fromLatin1(name));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp_->filePath(QStringLiteral("config")));
         for (auto it = extraEnv.begin(); it != extraEnv.end(); ++it)
@@ -84,6 +85,37 @@ TEST_F(VeltaDbTool, CreateWritesTheAccountsOwnerOnlyAndNeverShowsThem)
     ASSERT_TRUE(m.hasMatch()) << text.toStdString();
     EXPECT_EQ(m.captured(1).size(), 29);
     EXPECT_FALSE(createdOut_.contains(m.captured(1)));
+}
+
+TEST_F(VeltaDbTool, TheRestrictedLoginSeesOnlyItsCompanies)
+{
+    QFile f(QDir(dir_).filePath(QStringLiteral("velta.ini")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString ini = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(ini.contains(QStringLiteral("restricted_user=FINANCEIRO\n"))) << ini.toStdString();
+    const auto m = QRegularExpression(QStringLiteral("restricted_password=([A-Z0-9]+)\n")).match(ini);
+    ASSERT_TRUE(m.hasMatch()) << ini.toStdString();
+    EXPECT_EQ(m.captured(1).size(), 20);
+    EXPECT_FALSE(createdOut_.contains(m.captured(1)));
+
+    const ToolRun r = run({QStringLiteral("sql"), dir_, QStringLiteral("SELECT CODIGO_EMPRESA FROM VELTA.EMPRESAS_PERMITIDAS ORDER BY 1")},
+                          {{QStringLiteral("VELTA_USER"), QStringLiteral("FINANCEIRO")},
+                           {QStringLiteral("VELTA_PASSWORD"), m.captured(1)}});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("CODIGO_EMPRESA:FLOAT\n1\n2\n3\n"));
+}
+
+// The command the README gives for switching the reports to the payee.
+TEST_F(VeltaDbTool, SwitchesPayeeModeOnAsDocumented)
+{
+    const QString mode = QStringLiteral("SELECT VELTA.VISUALIZA_FORNECEDOR_FAVORECID MODO FROM DUAL");
+    EXPECT_EQ(sql(mode).out, QStringLiteral("MODO:FLOAT\n0\n"));
+    const ToolRun on = sql(QStringLiteral("UPDATE VELTA.PARAMETRO_SISTEMA SET VALOR = '1' WHERE NOME_PARAMETRO = "
+                                          "'VISUALIZA_FORNECEDOR_FAVORECIDO'"));
+    EXPECT_EQ(on.exitCode, 0) << on.err.toStdString();
+    EXPECT_EQ(sql(mode).out, QStringLiteral("MODO:FLOAT\n1\n"));
+    sql(QStringLiteral("UPDATE VELTA.PARAMETRO_SISTEMA SET VALOR = '0' WHERE NOME_PARAMETRO = 'VISUALIZA_FORNECEDOR_FAVORECIDO'"));
+    EXPECT_EQ(sql(mode).out, QStringLiteral("MODO:FLOAT\n0\n"));
 }
 
 TEST_F(VeltaDbTool, CreateRefusesADirectoryWithADatabase)

@@ -6,7 +6,12 @@
 #include "platform/erpdb/Cnpj.h"
 #include "platform/erpdb/DemoData.h"
 
+#include "platform/db/Error.h"
+
 #include <QCryptographicHash>
+#include <QTemporaryDir>
+
+#include <map>
 
 namespace {
 
@@ -14,14 +19,20 @@ using namespace erpdb_test;
 
 const QDate kToday(2024, 6, 14);
 
-erpdb::Handle demoDatabase(int titles, uint64_t seed = erpdb::DemoOptions().seed)
+erpdb::DemoOptions demoOptions(int titles, uint64_t seed = erpdb::DemoOptions().seed)
 {
-    erpdb::Handle db(erpdb::openInMemory({QStringLiteral("VELTA"), QStringLiteral("x"), QStringLiteral("y")}));
     erpdb::DemoOptions options;
     options.titles = titles;
     options.today = kToday;
     options.seed = seed;
-    erpdb::generateDemoData(db.get(), options);
+    options.restrictedPassword = erpdb::randomPassword(12);
+    return options;
+}
+
+erpdb::Handle demoDatabase(int titles, uint64_t seed = erpdb::DemoOptions().seed)
+{
+    erpdb::Handle db(erpdb::openInMemory({QStringLiteral("VELTA"), QStringLiteral("x"), QStringLiteral("y")}));
+    erpdb::generateDemoData(db.get(), demoOptions(titles, seed));
     return db;
 }
 
@@ -195,6 +206,227 @@ TEST_F(DemoInvariants, TheCasesTheReportMustHandleArePresent)
     for (const Row& r : rows)
         EXPECT_GT(count(r.sql), 0) << r.what;
     EXPECT_EQ(count("SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR WHERE OBSERVACAO = ''"), 0) << "empty texts are NULL";
+}
+
+// What a package function is registered under, for plain SQL on the handle.
+QString routineName(sqlite3* db, const char* package, const char* name)
+{
+    return text(db, QStringLiteral("SELECT SQLITE_NAME FROM temp.ORA_ROUTINES WHERE OWNER = 'VELTA_FIN'"
+                                   " AND PACKAGE_NAME = '%1' AND ROUTINE_NAME = '%2'")
+                        .arg(QLatin1String(package), QLatin1String(name)))
+        .value_or(QStringLiteral("<unregistered>"));
+}
+
+// A date column holds a time of day when its days have a fraction.
+QString hasTime(const char* column)
+{
+    return QStringLiteral("(%1 <> CAST(%1 AS INTEGER))").arg(QLatin1String(column));
+}
+
+// Each case the payables statement branches on, in a database of a few
+// hundred titles and in the smallest one that holds them all: 7 titles for
+// the approval states and origins, then one title per case.
+class DemoEdges : public ::testing::TestWithParam<int> {
+protected:
+    static sqlite3* db()
+    {
+        static std::map<int, erpdb::Handle> databases;
+        erpdb::Handle& db = databases[GetParam()];
+        if (!db)
+            db = demoDatabase(GetParam());
+        return db.get();
+    }
+
+    static double count(const QString& sql) { return number(db(), sql).value_or(-1); }
+
+    // VALOR_ABERTO of the title aliased T at a date (an SQL expression).
+    static QString openAt(const QString& date)
+    {
+        return QStringLiteral("%1(T.SEQUENCIAL_TITULO_PAGAR, %2)")
+            .arg(routineName(db(), "PKG_TITULO_PAGAR", "VALOR_ABERTO"), date);
+    }
+
+    // Every payment of a title, title and invoice payments alike (DATA, KEY).
+    static QString allPayments()
+    {
+        return QStringLiteral("(SELECT DATA, SEQUENCIAL_TITULO_PAGAR KEY FROM VELTA_FIN.PAGAMENTO_TITULO UNION ALL"
+                              " SELECT DATA, SEQUENCIAL_TITULO_PAGAR FROM VELTA_FIN.PAGAMENTO_FATURA)");
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Scales, DemoEdges, ::testing::Values(19, 300));
+
+TEST_P(DemoEdges, EveryApprovalStateAndOrigin)
+{
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT SITUACAO_APROVACAO) FROM VELTA_FIN.TITULO_PAGAR")), 5);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT ORIGEM) FROM VELTA_FIN.TITULO_PAGAR")), 7);
+}
+
+TEST_P(DemoEdges, RemarksLongerThanAReportLine)
+{
+    const QString remarks = QStringLiteral("TRIM(T.OBSERVACAO || ' / ' || %1(T.SEQUENCIAL_TITULO_PAGAR, 0))")
+                                .arg(routineName(db(), "PKG_CUSTO_TITULO_PAGAR", "CONCATENA_OBSERVACAO"));
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR WHERE LENGTH(OBSERVACAO) > 255")), 0)
+        << "a title's own remark";
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR T WHERE LENGTH(T.OBSERVACAO) <= 255"
+                                   " AND LENGTH(%1) > 255").arg(remarks)),
+              0) << "a title's remark with its cost remarks";
+    EXPECT_LE(count(QStringLiteral("SELECT MAX(LENGTH(OBSERVACAO)) FROM VELTA_FIN.CUSTO_TITULO_PAGAR")), 255)
+        << "cost remarks fit their column";
+}
+
+TEST_P(DemoEdges, NothingOpenYetNotSettledAtTheBaseDate)
+{
+    // The base date is today without time: 45457 is 14/06/2024.
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR T WHERE %1 = 0 AND DATA_BAIXA IS NULL")
+                        .arg(openAt(QStringLiteral("45457")))),
+              0) << "abated in full, never settled";
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR T WHERE %1 = 0 AND DATA_BAIXA > 45457")
+                        .arg(openAt(QStringLiteral("45457")))),
+              0) << "settled during the base date";
+}
+
+TEST_P(DemoEdges, OffsetPaymentsOfTitlesAndOfInvoices)
+{
+    for (const char* table : {"PAGAMENTO_TITULO", "PAGAMENTO_FATURA"}) {
+        for (const char* test : {"B.TIPO = 'V'", "B.TIPO <> 'V'"}) {
+            EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.%1 P JOIN VELTA_FIN.TIPO_BAIXA B"
+                                           " ON B.CODIGO_TIPO_BAIXA = P.CODIGO_TIPO_BAIXA WHERE %2")
+                                .arg(QLatin1String(table), QLatin1String(test))),
+                      0) << table << " where " << test;
+        }
+    }
+}
+
+TEST_P(DemoEdges, TitleAndInvoicePaymentOnOneDateAndType)
+{
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.PAGAMENTO_TITULO P JOIN VELTA_FIN.PAGAMENTO_FATURA F"
+                                   " ON F.SEQUENCIAL_TITULO_PAGAR = P.SEQUENCIAL_TITULO_PAGAR AND F.DATA = P.DATA"
+                                   " AND F.CODIGO_TIPO_BAIXA = P.CODIGO_TIPO_BAIXA")),
+              0);
+}
+
+TEST_P(DemoEdges, TimesOfDayWhereTheErpRecordsThem)
+{
+    struct Row {
+        const char* table;
+        const char* column;
+        bool timed;  // some values carry a time of day (else none does)
+    };
+    const Row rows[] = {
+        {"TITULO_PAGAR", "DATA_BAIXA", true},
+        {"ITEM_PAGAMENTO_ELETRONICO", "DATA_ENVIO", true},
+        {"ITEM_PAGAMENTO_ELETRONICO", "DATA_RETORNO", true},
+        {"PAGAMENTO_FATURA", "DATA", true},
+        {"TITULO_PAGAR", "DATA_EMISSAO", false},
+        {"TITULO_PAGAR", "DATA_VENCIMENTO", false},
+        {"TITULO_PAGAR", "DATA_VENCIMENTO_ORIGINAL", false},
+        {"TITULO_PAGAR", "DATA_LIMITE_DESCONTO", false},
+        {"PAGAMENTO_TITULO", "DATA", false},
+    };
+    for (const Row& r : rows) {
+        const double timed = count(QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.%1 WHERE %2")
+                                       .arg(QLatin1String(r.table), hasTime(r.column)));
+        if (r.timed)
+            EXPECT_GT(timed, 0) << r.table << "." << r.column;
+        else
+            EXPECT_EQ(timed, 0) << r.table << "." << r.column;
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR WHERE NOT %1").arg(hasTime("DATA_BAIXA"))), 0)
+        << "a settlement is recorded at a moment";
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.PAGAMENTO_FATURA WHERE NOT %1").arg(hasTime("DATA"))), 0)
+        << "some invoice payments are whole days";
+}
+
+TEST_P(DemoEdges, PartiesThatAreNoSupplierRow)
+{
+    const QString noSupplier = QStringLiteral("NOT EXISTS (SELECT 1 FROM VELTA_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = T.%1)");
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR T WHERE %1").arg(noSupplier.arg(QStringLiteral("CODIGO_FORNECEDOR")))), 0)
+        << "a supplier that no longer exists";
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR T WHERE CODIGO_FAVORECIDO IS NOT NULL AND NOT %1")
+                        .arg(noSupplier.arg(QStringLiteral("CODIGO_FAVORECIDO")))),
+              0) << "a payee that is a supplier";
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR T WHERE CODIGO_FAVORECIDO IS NOT NULL AND %1")
+                        .arg(noSupplier.arg(QStringLiteral("CODIGO_FAVORECIDO")))),
+              0) << "a payee that is no supplier";
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM VELTA_MAT.FORNECEDOR WHERE CGC_MATRIZ IS NOT NULL AND CGC_MATRIZ <> CGC")), 0)
+        << "a group of suppliers under a parent company";
+}
+
+TEST_P(DemoEdges, ElectronicPaymentsAnsweredAndAwaiting)
+{
+    const QString items = QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.ITEM_PAGAMENTO_ELETRONICO I"
+                                         " JOIN VELTA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = I.SEQUENCIAL_TITULO_PAGAR WHERE ");
+    EXPECT_GT(count(items + QStringLiteral("I.RETORNO IS NOT NULL AND T.DATA_BAIXA IS NOT NULL")), 0) << "answered, title settled";
+    EXPECT_GT(count(items + QStringLiteral("I.RETORNO IS NULL AND T.DATA_BAIXA IS NULL")), 0) << "awaiting the bank, title open";
+    EXPECT_EQ(count(items + QStringLiteral("(I.RETORNO IS NULL) <> (I.DATA_RETORNO IS NULL) OR I.DATA_RETORNO <= I.DATA_ENVIO")), 0)
+        << "an answer has its moment, after the sending";
+}
+
+// DATA_BAIXA is the moment the last payment settled the title: the open
+// amount reaches 0 on that day and not before, and a title with money still
+// open has none.
+TEST_P(DemoEdges, SettlementAgreesWithThePayments)
+{
+    const QString lastPayment = QStringLiteral("(SELECT MAX(DATA) FROM %1 WHERE KEY = T.SEQUENCIAL_TITULO_PAGAR)").arg(allPayments());
+    const QString settled = QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR T WHERE DATA_BAIXA IS NOT NULL AND ");
+    EXPECT_EQ(count(settled + QStringLiteral("(%1 IS NULL OR CAST(DATA_BAIXA AS INTEGER) <> CAST(%1 AS INTEGER))").arg(lastPayment)), 0)
+        << "settled on the day of the last payment";
+    EXPECT_EQ(count(settled + QStringLiteral("DATA_BAIXA < %1").arg(lastPayment)), 0) << "not before the last payment";
+    EXPECT_EQ(count(settled + QStringLiteral("%1 <> 0").arg(openAt(QStringLiteral("T.DATA_BAIXA")))), 0) << "nothing open once settled";
+    EXPECT_EQ(count(settled + QStringLiteral("%1 = 0").arg(openAt(QStringLiteral("T.DATA_BAIXA - 1")))), 0) << "open the day before";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR T WHERE DATA_BAIXA IS NULL AND %1 IS NOT NULL"
+                                   " AND %2 = 0").arg(lastPayment, openAt(QStringLiteral("45457")))),
+              0) << "paid in full means settled";
+}
+
+TEST(DemoRestrictedLogin, SeesOnlyItsCompanies)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("db"));
+    const erpdb::DemoOptions options = demoOptions(300);
+    const QString adminPassword = erpdb::randomPassword(12);
+    erpdb::create(dir, {options.adminUser, adminPassword, erpdb::randomPassword(29)},
+                  [&](sqlite3* db) { erpdb::generateDemoData(db, options); });
+    const QString companies = QStringLiteral("SELECT group_concat(CODIGO_EMPRESA, ',') FROM"
+                                             " (SELECT CODIGO_EMPRESA FROM VELTA.EMPRESAS_PERMITIDAS ORDER BY 1)");
+
+    const erpdb::Handle admin(erpdb::open(dir, options.adminUser, adminPassword));
+    EXPECT_EQ(text(admin.get(), companies), QStringLiteral("1,2,3,10,11"));
+
+    const erpdb::Handle restricted(erpdb::open(dir, QLatin1String(erpdb::kRestrictedUser), options.restrictedPassword));
+    EXPECT_EQ(text(restricted.get(), companies), QStringLiteral("1,2,3"));
+    EXPECT_GT(number(restricted.get(), QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR WHERE CODIGO_EMPRESA"
+                                                      " NOT IN (SELECT CODIGO_EMPRESA FROM VELTA.EMPRESAS_PERMITIDAS)")),
+              0) << "titles of companies it may not see";
+    EXPECT_GT(number(restricted.get(), QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR T WHERE CODIGO_EMPRESA"
+                                                      " IN (SELECT CODIGO_EMPRESA FROM VELTA.EMPRESAS_PERMITIDAS) AND NOT EXISTS"
+                                                      " (SELECT 1 FROM VELTA_FIN.ESPECIE_TITULO_USUARIO U WHERE U.USUARIO = ORA_USER()"
+                                                      " AND U.ID_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO)")),
+              0) << "titles of its companies in species it may not use";
+    EXPECT_GT(number(restricted.get(), QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR T WHERE CODIGO_EMPRESA"
+                                                      " IN (SELECT CODIGO_EMPRESA FROM VELTA.EMPRESAS_PERMITIDAS) AND EXISTS"
+                                                      " (SELECT 1 FROM VELTA_FIN.ESPECIE_TITULO_USUARIO U WHERE U.USUARIO = ORA_USER()"
+                                                      " AND U.ID_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO)")),
+              0) << "titles it may list";
+
+    EXPECT_THROW(erpdb::Handle(erpdb::open(dir, QLatin1String(erpdb::kRestrictedUser), adminPassword)), db::Error);
+}
+
+TEST(DemoRestrictedLogin, OnlyWithAPasswordAndNeverInPlaceOfTheAdmin)
+{
+    erpdb::DemoOptions options = demoOptions(20);
+    options.restrictedPassword.clear();
+    const erpdb::Handle db(erpdb::openInMemory({QStringLiteral("VELTA"), QStringLiteral("x"), QStringLiteral("y")}));
+    erpdb::generateDemoData(db.get(), options);
+    EXPECT_EQ(number(db.get(), QStringLiteral("SELECT COUNT(*) FROM VELTA.USUARIO_BANCO WHERE USUARIO = 'FINANCEIRO'")), 0);
+    EXPECT_EQ(number(db.get(), QStringLiteral("SELECT COUNT(*) FROM VELTA.EMPRESA_USUARIO WHERE USUARIO = 'FINANCEIRO'")), 3);
+
+    const erpdb::Handle named(erpdb::openInMemory({QStringLiteral("FINANCEIRO"), QStringLiteral("x"), QStringLiteral("y")}));
+    options.adminUser = QStringLiteral("financeiro");
+    options.restrictedPassword = QStringLiteral("outra");
+    EXPECT_THROW(erpdb::generateDemoData(named.get(), options), db::Error) << "the admin's password is kept";
+    EXPECT_TRUE(erpdb::Accounts(named.get()).checkLogin(QStringLiteral("FINANCEIRO"), QStringLiteral("x")));
 }
 
 } // namespace

@@ -49,7 +49,8 @@ private:
 
 void clearOverrides(EnvGuard& env)
 {
-    for (const char* name : {"VELTA_SERVER", "VELTA_USER", "VELTA_PASSWORD", "VELTA_ROLE_PASSWORD", "VELTA_SETTINGS"})
+    for (const char* name : {"VELTA_SERVER", "VELTA_USER", "VELTA_PASSWORD", "VELTA_ROLE_PASSWORD", "VELTA_SETTINGS",
+                             "VELTA_RESTRICTED_PASSWORD"})
         env.unset(name);
 }
 
@@ -138,6 +139,31 @@ TEST(Settings, SaveNewIsOwnerOnlyAndReadsBack)
     EXPECT_EQ(read.rolePassword, written.rolePassword);
 
     EXPECT_THROW(written.saveNew(file), db::Error) << "an existing file is never overwritten";
+}
+
+TEST(Settings, TheRestrictedLoginSitsBesideTheAdmins)
+{
+    EnvGuard env;
+    clearOverrides(env);
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath(QStringLiteral("velta.ini"));
+    const erpdb::Settings admin{QStringLiteral("/srv/a"), QStringLiteral("VELTA"), QStringLiteral("um"), QStringLiteral("dois")};
+    admin.saveNew(file, {QStringLiteral("FINANCEIRO"), QStringLiteral("tres;=4")});
+    EXPECT_EQ(QFile::permissions(file).toInt() & 0x0077, 0);
+
+    erpdb::RestrictedLogin read = erpdb::RestrictedLogin::load(file);
+    EXPECT_EQ(read.user, QStringLiteral("FINANCEIRO"));
+    EXPECT_EQ(read.password, QStringLiteral("tres;=4"));
+    EXPECT_EQ(erpdb::Settings::load(file).adminPassword, QStringLiteral("um")) << "the admin's keys stay apart";
+
+    env.set("VELTA_RESTRICTED_PASSWORD", "cinco");
+    EXPECT_EQ(erpdb::RestrictedLogin::load(file).password, QStringLiteral("cinco"));
+
+    const QString plain = tmp.filePath(QStringLiteral("sem-restrito.ini"));
+    admin.saveNew(plain);
+    QFile f(plain);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("restricted")) << "no restricted account, no keys";
 }
 
 } // namespace
