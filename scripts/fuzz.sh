@@ -21,7 +21,7 @@ seed_statements() {
   local out=$1 n=0
   mkdir -p "$out"
   grep -rhoE '"(SELECT|select|INSERT|insert|UPDATE|update|DELETE|delete|BEGIN|WITH)[^"]*"' \
-      "$here"/session "$here"/lookup "$here"/report "$here"/errors "$here"/apps "$here"/tests "$here"/bench 2>/dev/null |
+      "$here"/session "$here"/lookup "$here"/payables "$here"/errors "$here"/apps "$here"/tests "$here"/bench 2>/dev/null |
     sed -e 's/^"//' -e 's/"$//' -e 's/\\"/"/g' | sort -u |
     while IFS= read -r statement; do
       n=$((n + 1))
