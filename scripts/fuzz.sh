@@ -12,6 +12,20 @@ shift
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_translator fuzz_formats fuzz_pdf_join)
 
+# The fuzzers need clang and its libFuzzer runtime, which the build itself does not.
+"$here/scripts/install-deps.sh"
+fuzz_packages=(clang libclang-rt-14-dev)
+missing=()
+for p in "${fuzz_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELTA_FUZZ=ON -DVELTA_BUILD_TESTS=OFF >/dev/null
 nice -n 19 cmake --build "$build" -j2 --target "${targets[@]}" fuzz_pdf_seeds
