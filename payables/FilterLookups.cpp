@@ -99,7 +99,8 @@ int visualizaFornecedorFavorecido()
         QStringLiteral("  from dual                         "),
     });
     q.open();
-    return q.fieldByName(QStringLiteral("visualiza")).asInteger();
+    const db::Field& visualiza = q.fieldByName(QStringLiteral("visualiza"));
+    return visualiza.isNull() ? 0 : visualiza.asInteger();
 }
 
 QString usuarioEspecies()

@@ -220,15 +220,7 @@ void TF_RTituloPagarGeral::empresaLocalEscolhida(int index)
 
 int TF_RTituloPagarGeral::VisualizaFornecedorFavorecido()
 {
-    db::Query q;
-    q.setSql({
-        QStringLiteral("select /* PRG# 4778 */                              "),
-        QStringLiteral("       (velta.visualiza_fornecedor_favorecid) visualiza"),
-        QStringLiteral("  from dual                                          "),
-    });
-    q.open();
-    const db::Field& visualiza = q.fieldByName(QStringLiteral("visualiza"));
-    return visualiza.isNull() ? 0 : visualiza.asInteger();
+    return payables::visualizaFornecedorFavorecido();
 }
 
 db::Variant TF_RTituloPagarGeral::pesquisa(const QString& sql, int resultField, int defaultField)
