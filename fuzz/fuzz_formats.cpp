@@ -12,8 +12,10 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -54,10 +56,14 @@ void exercise(uint8_t routine, const QString& model, const QString& value)
             ui::formatDecimal(model, value);
         break;
     }
-    case 7:
-        ui::formatDateTime(model, QDateTime(QDate(2024, 2, 29), QTime(13, 5, 9, 250)).addSecs(
-                                      static_cast<qint64>(numberFrom(value)) % (400LL * 365 * 86400)));
+    case 7: {
+        // Seconds within 400 years either way; fmod first, so that the
+        // conversion to an integer never overflows.
+        const double seconds = std::fmod(numberFrom(value), 400.0 * 365 * 86400);
+        ui::formatDateTime(model, QDateTime(QDate(2024, 2, 29), QTime(13, 5, 9, 250))
+                                      .addSecs(std::isfinite(seconds) ? static_cast<qint64>(seconds) : 0));
         break;
+    }
     }
 }
 
