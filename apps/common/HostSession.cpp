@@ -3,6 +3,10 @@
 #include "platform/db/Query.h"
 #include "platform/db/RolePassword.h"
 #include "platform/erpdb/ErpDatabase.h"
+#include "platform/erpdb/Settings.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 void startHostSession(const QString& alias, const QString& rolePassword, double company)
 {
@@ -16,4 +20,12 @@ void startHostSession(const QString& alias, const QString& rolePassword, double 
     q.setSqlText(QStringLiteral("BEGIN VELTA.PKG_VELTA.SET_EMPRESA(:empresa); END;"));
     q.paramByName(QStringLiteral("empresa")).setAsFloat(company);
     q.execSql();
+}
+
+QString settingsFileFor(const QString& dir)
+{
+    if (qEnvironmentVariableIsSet("VELTA_SETTINGS"))
+        return erpdb::Settings::defaultFile();
+    const QString beside = QDir(dir).filePath(QStringLiteral("velta.ini"));
+    return QFileInfo::exists(beside) ? beside : erpdb::Settings::defaultFile();
 }

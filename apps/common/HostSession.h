@@ -7,3 +7,7 @@
 // password), the session's formats and the current company. `alias` names
 // the database object bound to that connection. Throws db::Error.
 void startHostSession(const QString& alias, const QString& rolePassword, double company);
+
+// The settings file for a database directory: $VELTA_SETTINGS when set, else
+// the one `velta-db create` wrote beside the database, else the user's own.
+QString settingsFileFor(const QString& dir);

@@ -9,8 +9,6 @@
 #include "platform/erpdb/ErpDatabase.h"
 #include "platform/erpdb/Settings.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <sqlite3.h>
@@ -26,16 +24,6 @@ constexpr const char* kAlias = "VELTA_DB";
 void fail(const QString& message)
 {
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-}
-
-// The settings file for a database directory: $VELTA_SETTINGS when set, else
-// the one `velta-db create` wrote beside the database, else the user's own.
-QString settingsFileFor(const QString& dir)
-{
-    if (qEnvironmentVariableIsSet("VELTA_SETTINGS"))
-        return erpdb::Settings::defaultFile();
-    const QString beside = QDir(dir).filePath(QStringLiteral("velta.ini"));
-    return QFileInfo::exists(beside) ? beside : erpdb::Settings::defaultFile();
 }
 
 // Everything written by the statement is undone unless it succeeds.

@@ -3,6 +3,7 @@
 // window's message on stderr); 2 usage error; 3 database or file error.
 
 #include "CsvWriter.h"
+#include "apps/common/HostSession.h"
 #include "ReportOptions.h"
 
 #include "payables/FilterLookups.h"
@@ -34,33 +35,6 @@ enum ExitCode { kWritten = 0, kRefused = 1, kUsage = 2, kFailed = 3 };
 void printError(const QString& text)
 {
     std::fprintf(stderr, "velta-report: %s\n", text.toUtf8().constData());
-}
-
-// The settings beside the database when they exist, else the deployment's.
-QString settingsFileFor(const QString& dir)
-{
-    if (qEnvironmentVariableIsSet("VELTA_SETTINGS"))
-        return erpdb::Settings::defaultFile();
-    const QString beside = QDir(dir).filePath(QStringLiteral("velta.ini"));
-    return QFileInfo::exists(beside) ? beside : erpdb::Settings::defaultFile();
-}
-
-// What the ERP's session does before a report runs: the role, the formats
-// and, when asked for, the current company.
-void startSession(const erpdb::Settings& settings, std::optional<int> empresa)
-{
-    db::Query q;
-    if (!settings.rolePassword.isEmpty()) {
-        q.setSqlText(QStringLiteral("SET ROLE %1 IDENTIFIED BY %2").arg(QLatin1String(erpdb::kRole), settings.rolePassword));
-        q.execSql();
-    }
-    q.setSqlText(QStringLiteral("BEGIN VELTA.SET_NLS_PARAMETERS; END;"));
-    q.execSql();
-    if (empresa) {
-        q.setSqlText(QStringLiteral("BEGIN VELTA.PKG_VELTA.SET_EMPRESA(:empresa); END;"));
-        q.paramByName(QStringLiteral("empresa")).setAsFloat(*empresa);
-        q.execSql();
-    }
 }
 
 // The local company as the window's list shows it: the entry of `codigo`,
@@ -96,7 +70,9 @@ int run(ReportRequest& request)
     db::sqlite::SqliteConnection connection(handle.get(), false);
     db::Database database(QStringLiteral("Data_Base"));
     database.bind(&connection);
-    startSession(settings, request.empresaLocal);
+    // As the ERP's session: the role, the formats and the current company
+    // (none, 0, unless asked for).
+    startHostSession(QStringLiteral("Data_Base"), settings.rolePassword, request.empresaLocal.value_or(0));
 
     payables::ReportQueries queries;
     payables::PayablesFilter& filter = request.filter;
