@@ -16,6 +16,10 @@
 
 #include <vector>
 
+namespace db {
+class Query;
+}
+
 namespace book {
 
 // The columns compared, in this order.
@@ -28,7 +32,6 @@ using RowText = QStringList;
 std::vector<RowText> expectedRows(const payables::PayablesFilter& filter);
 
 // The same columns of the rows of an open query.
-class Rows;
-std::vector<RowText> actualRows(class db::Query& query);
+std::vector<RowText> actualRows(db::Query& query);
 
 } // namespace book

@@ -180,10 +180,9 @@ TEST_F(ReportStatement, PendingEdges)
 {
     PayablesFilter f = bookFilter();
     f.aprovacao = Aprovacao::Ambos;
-    auto rows = run(f);
     // A payee that is no supplier (payee mode): listed, party columns empty.
     f.visualizaFornecedorFavorecido = 1;
-    rows = run(f);
+    auto rows = run(f);
     EXPECT_EQ(row(rows, 7, "P").mid(3, 3), (QStringList{" - ( )", "( ) - ", " - "}));
     // Both remarks empty: "/". Remarks past 255 characters are cut.
     EXPECT_EQ(row(rows, 7, "P")[6], "/");
