@@ -5,6 +5,7 @@
 #include "U_RelatorioExportar.h"
 
 #include "platform/ui/Abort.h"
+#include "platform/db/Query.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Glyphs.h"

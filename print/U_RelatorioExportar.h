@@ -1,13 +1,13 @@
 #pragma once
 
 #include "C_Consult_Form5.h"
+#include "C_Print_Form5.h"
 
 #include <QPointer>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class TF_Print_Form5;
 
 namespace db {
 class Query;

@@ -46,8 +46,9 @@ void expectCells(const testsupport::XlsxSheet& sheet, int row, const std::vector
         SCOPED_TRACE(c.why);
         const testsupport::XlsxCell cell = sheet.cell(row, c.column);
         EXPECT_EQ(cell.value, c.value) << cell.value.toVariant().toString().toStdString();
-        if (!c.value.isNull())
+        if (!c.value.isNull()) {
             EXPECT_EQ(cell.type.toStdString(), c.type);
+        }
     }
 }
 
