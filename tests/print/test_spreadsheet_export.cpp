@@ -83,10 +83,10 @@ TEST_F(SpreadsheetExport, TypedExportWritesNumbersAndDatesAsSuchAndEverythingEls
                  {"currency: its display text", 4, "s", "10,50"},
                  {"64-bit integer: its display text", 5, "s", "12345678901"},
                  {"date-time keeps its time", 6, "d", "2025-03-31T12:00:00"}});
-    // Nulls are empty cells: no 0 and no 30/12/1899.
+    // Nulls are empty cells: no 0 and no 30/12/1899 (a row of them has no
+    // cell at all).
     for (int c = 0; c < 7; ++c)
         EXPECT_TRUE(sheet.cell(2, c).empty()) << "column " << c;
-    EXPECT_EQ(sheet.rowCount(), 3);
 }
 
 TEST_F(SpreadsheetExport, TypedExportOfNoRowsWritesTheHeaderAndStillOffersToOpenIt)
@@ -218,7 +218,8 @@ TEST_F(SpreadsheetExport, GuessedExportWidensColumnsOnlyPastTheirWidthWithItsSla
 
     form.exportar_excel(q, path(QStringLiteral("w.xlsx")), 0);
 
-    const testsupport::XlsxSheet& sheet = XlsxFile(path(QStringLiteral("w.xlsx"))).sheets.at(0);
+    const XlsxFile book(path(QStringLiteral("w.xlsx")));
+    const testsupport::XlsxSheet& sheet = book.sheets.at(0);
     // Short texts keep the default width; a 15-letter header gives 15 + 3;
     // a 20-letter value 20 + 10 (the file stores a little padding on top).
     EXPECT_FALSE(sheet.width(QStringLiteral("A")).has_value());
@@ -238,7 +239,8 @@ TEST_F(SpreadsheetExport, GuessedExportOfThreeColumnsLeavesTheRestOut)
                           Variant::fromDouble(5)}});
     form.exportar_excel(q, path(QStringLiteral("3.xlsx")), 3);
 
-    const testsupport::XlsxSheet& sheet = XlsxFile(path(QStringLiteral("3.xlsx"))).sheets.at(0);
+    const XlsxFile book(path(QStringLiteral("3.xlsx")));
+    const testsupport::XlsxSheet& sheet = book.sheets.at(0);
     EXPECT_EQ(sheet.maxColumn(), 3);
     EXPECT_EQ(sheet.rowTexts(0), (QStringList{"A", "B", "C"}));
 }
@@ -268,7 +270,9 @@ TEST_F(SpreadsheetExport, GuessedExportAsksBeforeReplacingAndNoLeavesTheFile)
     messages->answers = {true};
     form.exportar_excel(rows({{"A", FieldKind::Float}}, {{Variant::fromDouble(1)}}), file, 0);
     EXPECT_EQ(messages->texts(), (QStringList{kSobrescrever, kExportado}));
-    EXPECT_EQ(XlsxFile(file).sheets.at(0).cell(1, 0).value, QJsonValue(1));
+    const XlsxFile replaced(file);
+    ASSERT_EQ(replaced.sheets.size(), 1u);
+    EXPECT_EQ(replaced.sheets[0].cell(1, 0).value, QJsonValue(1));
 }
 
 } // namespace

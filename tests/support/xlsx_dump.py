@@ -19,7 +19,10 @@ def cell_json(cell):
 
 
 def main(path):
-    book = openpyxl.load_workbook(path)
+    # Through a file object: the reader judges a file by its contents, not
+    # by its name's extension.
+    with open(path, "rb") as f:
+        book = openpyxl.load_workbook(f)
     sheets = []
     for ws in book.worksheets:
         rows = [[cell_json(c) for c in row] for row in ws.iter_rows()]

@@ -99,8 +99,8 @@ protected:
     static ToolRun report(const QString& format, const QString& file, const QStringList& more = {})
     {
         return runProgram(QStringLiteral(VELTA_REPORT_EXE),
-                          QStringList{"--db", dir_, "--de", "01/01/2000", "--ate", "31/12/2099", "--data-base",
-                                      "30/06/2025", "--formato", format, "--saida", file} +
+                          QStringList{"--db", dir_, "--de", "01/01/2000", "--ate", "31/12/2099", "--formato", format,
+                                      "--saida", file} +
                               more,
                           config());
     }
@@ -218,7 +218,8 @@ TEST_F(VeltaReportXlsx, TotalsSumTheRowsPerGroupAndOverAll)
             }
         }
 
-        const XlsxSheet& sheet = XlsxFile(out("t.xlsx")).sheet(QStringLiteral("Totais"));
+        const XlsxFile book(out("t.xlsx"));
+        const XlsxSheet& sheet = book.sheet(QStringLiteral("Totais"));
         QStringList expectedHeader{"Grupo", "Conta", "Fornecedor", "Vencimento", "Linhas"};
         for (const auto& t : kTotals)
             expectedHeader << t.first;
@@ -244,7 +245,7 @@ TEST_F(VeltaReportXlsx, ParameterSheetNamesEveryFilterTheRunAndItsFigures)
 {
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     const ToolRun run = report(QStringLiteral("xlsx"), out("p.xlsx"),
-                               {"--situacao", "pendentes", "--periodo", "emissao", "--origens", "O,L",
+                               {"--situacao", "pendentes", "--periodo", "emissao", "--data-base", "30/06/2025", "--origens", "O,L",
                                 "--observacoes"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const XlsxFile book(out("p.xlsx"));
