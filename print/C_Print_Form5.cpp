@@ -1,16 +1,23 @@
 #include "C_Print_Form5.h"
 
+#include "QueryWorkbook.h"
 #include "U_Preview.h"
+#include "U_RelatorioExportar.h"
 
 #include "platform/ui/Abort.h"
+#include "platform/db/Query.h"
+#include "platform/report/Report.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/KeyConventions.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/WindowFont.h"
+#include "platform/xlsx/Workbook.h"
 #include "session/U_Datamodule_Library.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QPrintDialog>
@@ -18,6 +25,8 @@
 #include <QScreen>
 #include <QScopeGuard>
 #include <QShowEvent>
+
+#include <stdexcept>
 
 TF_Print_Form5::TF_Print_Form5(QWidget* parent) : TF_Print_Form5(parent, DeferFormCreate{})
 {
@@ -182,4 +191,95 @@ void TF_Print_Form5::showEvent(QShowEvent* event)
             move(screen->availableGeometry().center() - rect().center());
     }
     ui::Application::instance().run(this, [this] { FormShow(this); });
+}
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcExport, "velta.print.export")
+
+const QString kErroPlanilha = QStringLiteral(
+    "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.");
+const QString kSobrescrever =
+    QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
+const QString kExportado = QStringLiteral("Relatório exportado com sucesso");
+
+// The overwrite question; true when there is nothing to replace or the user
+// agrees.
+bool mayWrite(const QString& caminho)
+{
+    if (!QFileInfo::exists(caminho))
+        return true;
+    return ui::Application::instance().messages().ask(kSobrescrever,
+                                                      ui::MessageBoxes::defaultCaption(ui::MessageBoxes::Icon::Warning));
+}
+
+} // namespace
+
+void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& caminho)
+{
+    ui::MessageBoxes& messages = ui::Application::instance().messages();
+    QString arquivo;
+    try {
+        // A new workbook per export: nothing of an earlier export is carried over.
+        xlsx::Workbook book(caminho);
+        print::writeTypedRows(Q_Registro, book, book.addSheet(QStringLiteral("Relatório")));
+        book.commit();
+        arquivo = book.fileName();
+    } catch (const std::exception& e) {
+        qCWarning(lcExport) << "exportar_excel2:" << caminho << QString::fromUtf8(e.what());
+        messages.show(ui::MessageBoxes::Icon::Information, kErroPlanilha,
+                      ui::MessageBoxes::defaultCaption(ui::MessageBoxes::Icon::Information));
+        return;
+    }
+    if (messages.ask(QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?"),
+                     QStringLiteral(".:: Processo Concluído ::.")))
+        abrir_planilha(arquivo);
+}
+
+void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas)
+{
+    if (!mayWrite(caminho))
+        return;
+    const int colunas = NumeroTotalColunas == 0 ? Q_Registro.fieldCount() : NumeroTotalColunas;
+    if (colunas < 0 || colunas > Q_Registro.fieldCount())
+        throw std::invalid_argument(QStringLiteral("exportar_excel: %1 colunas pedidas, a consulta tem %2")
+                                        .arg(colunas)
+                                        .arg(Q_Registro.fieldCount())
+                                        .toStdString());
+    xlsx::Workbook book(caminho);
+    {
+        setCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([this] { unsetCursor(); });
+        print::writeGuessedRows(Q_Registro, colunas, book, book.addSheet(QStringLiteral("Plan1")));
+    }
+    book.commit();
+    ui::Application::instance().messages().information(kExportado);
+}
+
+void TF_Print_Form5::abrir_planilha(const QString& arquivo)
+{
+    auto& app = ui::Application::instance();
+    if (app.documents().open(arquivo))
+        return;
+    qCWarning(lcExport) << "no program opens" << arquivo;
+    app.messages().show(ui::MessageBoxes::Icon::Warning,
+                        QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\n"
+                                       "Verifique se algum destes softwares estão instalado!"),
+                        QStringLiteral(".:: Advertência ::."));
+}
+
+void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const QString& caminho)
+{
+    if (!mayWrite(caminho))
+        return;
+    ppRelatorio.deviceType = report::DeviceType::PdfFile;
+    ppRelatorio.outputFileName = caminho;
+    ppRelatorio.showPrintDialog = false;
+    ppRelatorio.print();
+    ui::Application::instance().messages().information(kExportado);
+}
+
+void TF_Print_Form5::exportar_relatorio(db::Query* Q_Registro, report::Report* ppRelatorio, int NumeroTotalColunas)
+{
+    TF_RelatorioExportar::Exportar(Q_Registro, ppRelatorio, NumeroTotalColunas);
 }

@@ -45,9 +45,9 @@ class SpeedButton;
 //
 // FormCreate captures whatever the two buttons are bound to at that moment.
 //
-// The export operations (exportar_excel, exportar_excel2, exportar_pdf,
-// exportar_relatorio) and the spreadsheet writer belong to the export
-// feature and are added to this class with it.
+// The export operations write a query's rows as a spreadsheet or a report as
+// PDF. Every file is written aside and put in place only when complete, so a
+// failed export leaves an earlier file at that path as it was.
 class TF_Print_Form5 : public QWidget {
     Q_OBJECT
 public:
@@ -68,6 +68,25 @@ public:
     // window afterwards (also when showing it fails). The report's device
     // is left as the caller set it.
     void Preview(QObject* Sender, report::Report& Report);
+
+    // Exports. Each takes the query as it stands (open, with its rows) and
+    // leaves it after its last row.
+    //
+    // The rows as a workbook with one sheet, "Relatório", cells typed by the
+    // fields; offers to open it. Any failure ends in one message.
+    void exportar_excel2(db::Query& Q_Registro, const QString& caminho);
+    // The first NumeroTotalColunas fields (0: all) as a workbook whose cells
+    // are typed from the values' plain texts; asks before replacing a file.
+    // Failures reach the application's error handling.
+    void exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas);
+    // Opens a spreadsheet file in the desktop's program for it; a warning
+    // when there is none.
+    void abrir_planilha(const QString& arquivo);
+    // The report to a PDF file; asks before replacing a file. The report
+    // keeps the PDF device and the file name afterwards.
+    void exportar_pdf(report::Report& ppRelatorio, const QString& caminho);
+    // Opens the export dialog on these values, modally.
+    void exportar_relatorio(db::Query* Q_Registro, report::Report* ppRelatorio, int NumeroTotalColunas);
 
     // Components.
     ToolBarPanel ToolBar;

@@ -1,5 +1,7 @@
 #include "U_Preview.h"
 
+#include "U_RelatorioExportar.h"
+
 #include "controls/NumEdit.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/Application.h"
@@ -137,8 +139,12 @@ void TF_Preview::BuildToolBar()
                        QStyle::SP_DialogCloseButton);
     B_Imprime = addButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
                           QStringLiteral("Imprimir o relatório"), QStyle::SP_DialogSaveButton);
+    B_Exportar = addButton(QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"), QStringLiteral("Exportar"),
+                           QStyle::SP_DriveFDIcon);
+    B_Exportar->hide(); // until the owner hands the rows
     Connect(B_Sair, &TF_Preview::B_SairClick);
     Connect(B_Imprime, &TF_Preview::B_ImprimeClick);
+    Connect(B_Exportar, &TF_Preview::B_ExportarClick);
 
     ToolButton7 = new QFrame(ToolBar1);
     ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
@@ -242,6 +248,7 @@ void TF_Preview::BuildPopupMenu()
 
 void TF_Preview::Execute(report::Report& Report)
 {
+    report_ = &Report;
     ppViewer1->setReport(&Report);
     ui::Application::instance().modal().runModal(*this);
 }
@@ -267,6 +274,21 @@ void TF_Preview::B_SairClick(QObject*)
 void TF_Preview::B_ImprimeClick(QObject*)
 {
     ppViewer1->print();
+}
+
+void TF_Preview::EnableExport(db::Query* rows, int columns)
+{
+    exportRows_ = rows;
+    exportColumns_ = columns;
+    B_Exportar->setVisible(rows != nullptr);
+}
+
+void TF_Preview::B_ExportarClick(QObject*)
+{
+    // While pages are being made the rows are in use by that generation.
+    if (!exportRows_ || !report_ || ppViewer1->isProducing())
+        return;
+    TF_RelatorioExportar::Exportar(exportRows_, report_, exportColumns_);
 }
 
 void TF_Preview::SpeedButton3Click(QObject*)

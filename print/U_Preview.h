@@ -11,6 +11,9 @@ class QLabel;
 class QMenu;
 class TNumEdit;
 
+namespace db {
+class Query;
+}
 namespace report {
 class Report;
 class ReportViewer;
@@ -33,6 +36,13 @@ public:
     // not owned and must outlive the call.
     void Execute(report::Report& Report);
 
+    // Offers "Exportar": the export dialog on `rows` (the rows the report
+    // reads) and the report being shown, so that the user can save what he
+    // sees as a spreadsheet or a PDF. Without rows (the default) the button
+    // stays hidden. Not owned; must outlive the window's showing.
+    void EnableExport(db::Query* rows, int columns = 0);
+    void B_ExportarClick(QObject* Sender);
+
     // Handlers of the layout.
     void FormShow(QObject* Sender);
     void B_SairClick(QObject* Sender);
@@ -52,6 +62,7 @@ public:
     QWidget* ToolBar1 = nullptr;
     ui::SpeedButton* B_Sair = nullptr;
     ui::SpeedButton* B_Imprime = nullptr;
+    ui::SpeedButton* B_Exportar = nullptr;
     QFrame* ToolButton7 = nullptr;
     QWidget* Panel4 = nullptr;
     QFrame* Panel2 = nullptr;
@@ -88,6 +99,9 @@ private:
     void Connect(ui::SpeedButton* button, F handler);
 
     bool Executed = false;
+    report::Report* report_ = nullptr;  // the one Execute shows
+    db::Query* exportRows_ = nullptr;
+    int exportColumns_ = 0;
 };
 
 inline QPointer<TF_Preview> F_Preview;

@@ -10,6 +10,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth poppler-utils time
+  # The tests read written workbooks back with a real spreadsheet reader
+  # (openpyxl, run by Debian's /usr/bin/python3).
+  python3-openpyxl
 )
 
 missing=()

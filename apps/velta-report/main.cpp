@@ -3,6 +3,7 @@
 // window's message on stderr); 2 usage error; 3 database or file error.
 
 #include "CsvWriter.h"
+#include "ReportWorkbook.h"
 #include "apps/common/HostSession.h"
 #include "ReportOptions.h"
 
@@ -18,6 +19,7 @@
 #include "session/U_VELTA.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -83,16 +85,26 @@ int run(ReportRequest& request)
     }
     filter.visualizaFornecedorFavorecido = payables::visualizaFornecedorFavorecido();
 
+    const QDateTime startedAt = QDateTime::currentDateTime();
     QElapsedTimer statement;
     statement.start();
+    payables::RunResult result;
     try {
-        payables::runReport(queries, filter);
+        result = payables::runReport(queries, filter);
     } catch (const payables::RunRefused& refused) {
         printError(refused.message());
         return kRefused;
     }
 
     const qint64 statementNs = statement.nsecsElapsed();
+    if (request.formato == velta_report::Formato::Xlsx) {
+        velta_report::writeReportWorkbook(
+            queries.Q_Relatorio, {QFileInfo(request.dbDir).absoluteFilePath(), startedAt, filter, result},
+            request.saida);
+        writeSummary(queries.Q_Relatorio.recordCount(), request.saida, statementNs / 1e9);
+        database.unbind();
+        return kWritten;
+    }
     QSaveFile out(request.saida);
     if (!out.open(QIODevice::WriteOnly))
         throw std::runtime_error(QStringLiteral("não foi possível gravar %1: %2")

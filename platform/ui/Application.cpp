@@ -29,7 +29,9 @@ Application::Application()
     : messages_(std::make_unique<QtMessageBoxes>()),
       clipboard_(std::make_unique<QtClipboard>()),
       modal_(std::make_unique<EventLoopModalRunner>()),
-      clock_(std::make_unique<SystemClock>())
+      clock_(std::make_unique<SystemClock>()),
+      fileDialogs_(std::make_unique<QtFileDialogs>()),
+      documents_(std::make_unique<DesktopDocumentOpener>())
 {
     if (g_current)
         throw std::logic_error("Only one application object may exist at a time");
@@ -169,6 +171,18 @@ void Application::setClock(std::unique_ptr<Clock> clock)
 {
     if (clock)
         clock_ = std::move(clock);
+}
+
+void Application::setFileDialogs(std::unique_ptr<FileDialogs> dialogs)
+{
+    if (dialogs)
+        fileDialogs_ = std::move(dialogs);
+}
+
+void Application::setDocumentOpener(std::unique_ptr<DocumentOpener> opener)
+{
+    if (opener)
+        documents_ = std::move(opener);
 }
 
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include "Clipboard.h"
 #include "Clock.h"
+#include "FileDialogs.h"
 #include "MessageBoxes.h"
 #include "ModalRunner.h"
 
@@ -98,10 +99,14 @@ public:
     Clipboard& clipboard() { return *clipboard_; }
     ModalRunner& modal() { return *modal_; }
     const Clock& clock() const { return *clock_; }
+    FileDialogs& fileDialogs() { return *fileDialogs_; }
+    DocumentOpener& documents() { return *documents_; }
     void setMessageBoxes(std::unique_ptr<MessageBoxes> boxes);
     void setClipboard(std::unique_ptr<Clipboard> clipboard);
     void setModalRunner(std::unique_ptr<ModalRunner> runner);
     void setClock(std::unique_ptr<Clock> clock);
+    void setFileDialogs(std::unique_ptr<FileDialogs> dialogs);
+    void setDocumentOpener(std::unique_ptr<DocumentOpener> opener);
 
 private:
     std::vector<QPointer<QObject>> owned_;
@@ -111,6 +116,8 @@ private:
     std::unique_ptr<Clipboard> clipboard_;
     std::unique_ptr<ModalRunner> modal_;
     std::unique_ptr<Clock> clock_;
+    std::unique_ptr<FileDialogs> fileDialogs_;
+    std::unique_ptr<DocumentOpener> documents_;
 };
 
 } // namespace ui

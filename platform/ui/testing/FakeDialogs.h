@@ -7,6 +7,7 @@
 
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ModalRunner.h"
 
@@ -16,6 +17,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace ui::testing {
@@ -75,6 +77,30 @@ public:
     QStringList names;
     std::function<int(QWidget&)> onRun; // acts as the user while "modal"
     int result = 0;
+};
+
+class ScriptedFileDialogs : public FileDialogs {
+public:
+    std::optional<QString> saveFileName(QWidget*, const Save& options) override
+    {
+        asked.push_back(options);
+        return answer;
+    }
+
+    std::vector<Save> asked;
+    std::optional<QString> answer; // none: the user cancels
+};
+
+class RecordingDocumentOpener : public DocumentOpener {
+public:
+    bool open(const QString& fileName) override
+    {
+        opened << fileName;
+        return canOpen;
+    }
+
+    QStringList opened;
+    bool canOpen = true; // false: no program on the desktop takes the file
 };
 
 class FixedClock : public Clock {

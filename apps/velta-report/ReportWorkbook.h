@@ -1,0 +1,32 @@
+#pragma once
+
+// The report as a workbook for analysis: sheet "Relatório" with the rows as
+// typed cells (header frozen, auto-filter on it, widths fitted), sheet
+// "Totais" with the layouts' group totals and grand total, sheet
+// "Parâmetros" with everything that made the run, so that any figure can be
+// traced back to it.
+
+#include "payables/PayablesFilter.h"
+#include "payables/PayablesRun.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace db {
+class Query;
+}
+
+namespace velta_report {
+
+struct RunRecord {
+    QString database;           // the database folder, as an absolute path
+    QDateTime startedAt;        // local time of the run
+    payables::PayablesFilter filter;
+    payables::RunResult result;
+};
+
+// Writes the workbook to `fileName` (in place only when complete). `rows` is
+// the run's open report query. Throws xlsx::Error or db::Error.
+void writeReportWorkbook(db::Query& rows, const RunRecord& run, const QString& fileName);
+
+} // namespace velta_report

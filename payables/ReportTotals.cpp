@@ -1,0 +1,148 @@
+#include "ReportTotals.h"
+
+#include "platform/db/Query.h"
+
+#include <cmath>
+
+namespace payables {
+
+namespace {
+
+// A running sum kept in millionths, so that adding many cent amounts does
+// not drift the way binary floating point does.
+class ExactSum {
+public:
+    void add(double value)
+    {
+        const long double scaled = static_cast<long double>(value) * 1000000.0L;
+        if (std::isfinite(static_cast<double>(scaled)))
+            units_ += static_cast<__int128>(std::llroundl(scaled));
+    }
+    double value() const { return static_cast<double>(units_) / 1000000.0; }
+
+private:
+    __int128 units_ = 0;
+};
+
+struct Level {
+    GroupTotals::Level level;
+    QString column;  // break field
+    bool printed;
+};
+
+struct OpenGroup {
+    GroupTotals totals;
+    std::array<ExactSum, kTotalCount> sums;
+    db::Variant breakValue;
+};
+
+std::vector<Level> levelsOf(Quebra quebra)
+{
+    switch (quebra) {
+    case Quebra::Fornecedor:
+        return {{GroupTotals::Level::Conta, QStringLiteral("CONTA_FORNECEDOR"), false},
+                {GroupTotals::Level::Fornecedor, QStringLiteral("FAVORECIDOS"), true}};
+    case Quebra::ContaFornecedor:
+        return {{GroupTotals::Level::Conta, QStringLiteral("CONTA_FORNECEDOR"), true},
+                {GroupTotals::Level::Fornecedor, QStringLiteral("FAVORECIDOS"), true}};
+    case Quebra::Data:
+        return {{GroupTotals::Level::Vencimento, QStringLiteral("DATA_VENCIMENTO"), true}};
+    }
+    return {};
+}
+
+GroupTotals finished(const OpenGroup& group)
+{
+    GroupTotals out = group.totals;
+    for (int t = 0; t < kTotalCount; ++t)
+        out.totals[static_cast<size_t>(t)] = group.sums[static_cast<size_t>(t)].value();
+    return out;
+}
+
+} // namespace
+
+const std::array<TotalColumn, kTotalCount>& totalColumns()
+{
+    static const std::array<TotalColumn, kTotalCount> columns{{
+        {"QTDE_TITULO", "Quantidade"},
+        {"VALOR_TITULO", "Valor"},
+        {"VALOR_ABERTO", "Pendente"},
+        {"VALOR_ACRESCIMOS", "Acréscimos"},
+        {"VALOR_DESCONTOS", "Descontos"},
+        {"VALOR_ATUALIZADO", "Atualizado"},
+        {"VALOR_BRUTO", "Bruto"},
+        {"ACRESCIMO", "Acréscimo"},
+        {"DESCONTO", "Desconto"},
+        {"VALOR_LIQUIDO", "Liquidado"},
+    }};
+    return columns;
+}
+
+std::vector<GroupTotals> computeTotals(db::Query& rows, Quebra quebra)
+{
+    const std::vector<Level> levels = levelsOf(quebra);
+    std::vector<int> breakFields;
+    for (const Level& l : levels)
+        breakFields.push_back(rows.fieldByName(l.column).index());
+    std::array<int, kTotalCount> summed{};
+    for (int t = 0; t < kTotalCount; ++t)
+        summed[static_cast<size_t>(t)] =
+            rows.fieldByName(QLatin1String(totalColumns()[static_cast<size_t>(t)].column)).index();
+    const int conta = rows.fieldByName(QStringLiteral("CONTA_FORNECEDOR")).index();
+    const int fornecedor = rows.fieldByName(QStringLiteral("FAVORECIDOS")).index();
+    const int vencimento = rows.fieldByName(QStringLiteral("DATA_VENCIMENTO")).index();
+
+    std::vector<GroupTotals> out;
+    std::vector<OpenGroup> open; // outermost first; as deep as `levels` once a row was read
+    OpenGroup grand;
+    grand.totals.level = GroupTotals::Level::Geral;
+
+    // Closes the groups from `depth` inwards, innermost first, as footers print.
+    const auto closeFrom = [&](size_t depth) {
+        while (open.size() > depth) {
+            if (levels[open.size() - 1].printed)
+                out.push_back(finished(open.back()));
+            open.pop_back();
+        }
+    };
+
+    for (rows.first(); !rows.eof(); rows.next()) {
+        const int row = rows.recNo();
+        size_t depth = 0;
+        while (depth < open.size() && open[depth].breakValue == rows.value(row, breakFields[depth]))
+            ++depth;
+        closeFrom(depth);
+        while (open.size() < levels.size()) {
+            OpenGroup group;
+            group.totals.level = levels[open.size()].level;
+            group.breakValue = rows.value(row, breakFields[open.size()]);
+            const db::Variant& c = rows.value(row, conta);
+            const db::Variant& f = rows.value(row, fornecedor);
+            const db::Variant& v = rows.value(row, vencimento);
+            group.totals.conta = c.toString();
+            if (group.totals.level == GroupTotals::Level::Fornecedor)
+                group.totals.fornecedor = f.toString();
+            if (group.totals.level == GroupTotals::Level::Vencimento && !v.isEmptyOrNull())
+                group.totals.vencimento = v.toDateTime();
+            if (group.totals.level == GroupTotals::Level::Vencimento)
+                group.totals.conta.clear();
+            open.push_back(std::move(group));
+        }
+        const auto add = [&](OpenGroup& g) {
+            ++g.totals.rows;
+            for (int t = 0; t < kTotalCount; ++t) {
+                const db::Variant& v = rows.value(row, summed[static_cast<size_t>(t)]);
+                if (!v.isEmptyOrNull())
+                    g.sums[static_cast<size_t>(t)].add(v.toDouble());
+            }
+        };
+        for (OpenGroup& g : open)
+            add(g);
+        add(grand);
+    }
+    closeFrom(0);
+    out.push_back(finished(grand));
+    return out;
+}
+
+} // namespace payables

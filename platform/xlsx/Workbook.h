@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+namespace xlsx {
+
+// A failure to build or save a workbook; the message names the file and the
+// writer's reason.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// A cell style made by the workbook (a number format, bold); owned by it.
+using CellFormat = lxw_format;
+
+// One sheet of a Workbook. Rows and columns are 0-based.
+class Sheet {
+public:
+    void writeText(int row, int column, const QString& text, CellFormat* format = nullptr);
+    void writeNumber(int row, int column, double value, CellFormat* format = nullptr);
+    // Width in characters of the default font, as the spreadsheet counts it.
+    void setColumnWidth(int column, double width);
+    void freezeRows(int rows);
+    void autoFilter(int firstRow, int firstColumn, int lastRow, int lastColumn);
+
+private:
+    friend class Workbook;
+    Sheet(lxw_worksheet* sheet, const QString& fileName) : sheet_(sheet), fileName_(fileName) {}
+    void check(int error, int row, int column) const;
+
+    lxw_worksheet* sheet_;
+    QString fileName_;
+};
+
+// An xlsx file being written. Nothing appears at `fileName` until commit():
+// the workbook goes to a temporary file in the same folder, which then
+// replaces whatever was there in one step. A workbook destroyed without a
+// successful commit leaves no trace, and an earlier file at that path stays
+// as it was.
+class Workbook {
+public:
+    struct Options {
+        // Rows are flushed to disk as they are finished instead of being
+        // kept in memory; each sheet must then be written row by row, in
+        // order, and texts are stored in their cells.
+        bool constantMemory = false;
+    };
+
+    // Throws Error when the folder cannot take the temporary file.
+    explicit Workbook(const QString& fileName, Options options);
+    explicit Workbook(const QString& fileName) : Workbook(fileName, Options{}) {}
+    ~Workbook();
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    const QString& fileName() const { return fileName_; }
+
+    // Sheets in the order added; the names must be valid sheet names.
+    Sheet& addSheet(const QString& name);
+
+    // Formats: a number format code ("#,##0.00", "dd/mm/yyyy"), optionally bold.
+    CellFormat* numberFormat(const QString& code, bool bold = false);
+    CellFormat* boldFormat();
+
+    // Writes the file and puts it in place. Throws Error; the file that was
+    // at the path before is then left untouched.
+    void commit();
+
+private:
+    void discard() noexcept;
+
+    QString fileName_;
+    QString temporaryName_;
+    lxw_workbook* book_ = nullptr;
+    std::vector<std::unique_ptr<Sheet>> sheets_;
+    lxw_format* bold_ = nullptr;
+};
+
+// The day count a date cell holds: days since 30/12/1899, as the database's
+// date-times count them. Dates before 1 March 1900 have no faithful cell
+// value (the spreadsheet's calendar counts a 29 February 1900), so callers
+// write those as text.
+inline constexpr double kFirstFaithfulDateSerial = 61;
+
+} // namespace xlsx

@@ -1,0 +1,146 @@
+#include "QueryWorkbook.h"
+
+#include "platform/db/DateTime.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Masks.h"
+#include "platform/ui/TextConversions.h"
+#include "platform/xlsx/Workbook.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <vector>
+
+namespace print {
+
+namespace {
+
+constexpr auto kDateFormat = "dd/mm/yyyy";
+constexpr double kDefaultColumnWidth = 8.43; // the spreadsheet's own default
+
+QVariant toQVariant(const db::Variant& v)
+{
+    if (v.isEmptyOrNull())
+        return QVariant();
+    if (v.isDateTime())
+        return QVariant(db::dateTimeFromDays(v.toDateTime()));
+    if (v.isNumeric())
+        return QVariant(v.toDouble());
+    if (v.type() == db::VarType::Boolean)
+        return QVariant(v.toBool());
+    return QVariant(v.toString());
+}
+
+QString displayText(const db::Field& field)
+{
+    return ui::formatValue(field.displayFormat(), toQVariant(field.value()));
+}
+
+// Values the access layer keeps as currency or as integers of another size
+// than 32 bits are not plain numbers to the typed export.
+bool isOtherNumber(db::VarType type)
+{
+    switch (type) {
+    case db::VarType::Currency:
+    case db::VarType::Int16:
+    case db::VarType::UInt8:
+    case db::VarType::Int64:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void writeDateOrText(xlsx::Sheet& sheet, int row, int column, double days, const QString& text,
+                     xlsx::CellFormat* dateFormat)
+{
+    if (days >= xlsx::kFirstFaithfulDateSerial)
+        sheet.writeNumber(row, column, days, dateFormat);
+    else
+        sheet.writeText(row, column, text);
+}
+
+void writeTypedCell(xlsx::Sheet& sheet, int row, int column, const db::Field& field, xlsx::CellFormat* dateFormat)
+{
+    const db::Variant& value = field.value();
+    if (value.isEmptyOrNull())
+        return;
+    const bool otherNumber = isOtherNumber(value.type());
+    switch (field.kind()) {
+    case db::FieldKind::Float:
+        if (!otherNumber) {
+            sheet.writeNumber(row, column, field.asFloat());
+            return;
+        }
+        break;
+    case db::FieldKind::Integer:
+        if (!otherNumber) {
+            sheet.writeNumber(row, column, field.asInteger());
+            return;
+        }
+        break;
+    case db::FieldKind::DateTime:
+        writeDateOrText(sheet, row, column, field.asDateTime(), displayText(field), dateFormat);
+        return;
+    default:
+        break;
+    }
+    sheet.writeText(row, column, displayText(field));
+}
+
+} // namespace
+
+void writeTypedRows(db::Query& query, xlsx::Workbook& book, xlsx::Sheet& sheet)
+{
+    xlsx::CellFormat* dateFormat = book.numberFormat(QString::fromLatin1(kDateFormat));
+    query.first();
+    const int fields = query.fieldCount();
+    for (int c = 0; c < fields; ++c)
+        sheet.writeText(0, c, query.field(c).displayLabel());
+    int row = 0;
+    for (; !query.eof(); query.next()) {
+        ++row;
+        for (int c = 0; c < fields; ++c)
+            writeTypedCell(sheet, row, c, query.field(c), dateFormat);
+    }
+}
+
+void writeGuessedRows(db::Query& query, int columns, xlsx::Workbook& book, xlsx::Sheet& sheet)
+{
+    xlsx::CellFormat* dateFormat = book.numberFormat(QString::fromLatin1(kDateFormat));
+    std::vector<double> widths(static_cast<size_t>(columns), kDefaultColumnWidth);
+    const auto growTo = [&](int column, qsizetype length, int slack) {
+        double& width = widths[static_cast<size_t>(column)];
+        if (width < static_cast<double>(length))
+            width = static_cast<double>(length + slack);
+    };
+
+    query.first();
+    int record = 1;
+    for (; !query.eof(); query.next(), ++record) {
+        for (int i = 0; i < columns; ++i) {
+            const db::Field& field = query.field(i);
+            if (record == 1) {
+                growTo(i, field.displayLabel().size(), 3);
+                sheet.writeText(0, i, field.displayLabel());
+            }
+            // The field's plain text, as the platform writes a value without a mask.
+            const QString text = ui::plainText(toQVariant(field.value()));
+            if (!field.isNull())
+                growTo(i, text.size(), 10);
+            if (const std::optional<double> number = ui::textToFloat(text)) {
+                sheet.writeNumber(record, i, *number);
+            } else if (const std::optional<QDate> date = ui::textToDate(text)) {
+                writeDateOrText(sheet, record, i, db::toDays(*date), text, dateFormat);
+            } else {
+                sheet.writeText(record, i, text);
+            }
+        }
+    }
+    for (int i = 0; i < columns; ++i) {
+        if (widths[static_cast<size_t>(i)] != kDefaultColumnWidth)
+            sheet.setColumnWidth(i, widths[static_cast<size_t>(i)]);
+    }
+}
+
+} // namespace print
