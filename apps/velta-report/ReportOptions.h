@@ -13,7 +13,7 @@
 
 namespace velta_report {
 
-enum class Formato { Csv };
+enum class Formato { Csv, Pdf };
 
 struct ReportRequest {
     QString dbDir;

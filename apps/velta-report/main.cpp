@@ -3,6 +3,7 @@
 // window's message on stderr); 2 usage error; 3 database or file error.
 
 #include "CsvWriter.h"
+#include "PdfReport.h"
 #include "apps/common/HostSession.h"
 #include "ReportOptions.h"
 
@@ -17,7 +18,7 @@
 #include "platform/erpdb/Settings.h"
 #include "session/U_VELTA.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -85,14 +86,22 @@ int run(ReportRequest& request)
 
     QElapsedTimer statement;
     statement.start();
+    payables::RunResult result;
     try {
-        payables::runReport(queries, filter);
+        result = payables::runReport(queries, filter);
     } catch (const payables::RunRefused& refused) {
         printError(refused.message());
         return kRefused;
     }
 
     const qint64 statementNs = statement.nsecsElapsed();
+    if (request.formato == velta_report::Formato::Pdf) {
+        const velta_report::PdfSummary pdf = velta_report::writeReportPdf(queries, filter, result, request.saida);
+        std::printf("%d página(s) gravada(s) em %s (consulta: %.2f s, total: %.2f s)\n", pdf.pages,
+                    request.saida.toUtf8().constData(), statementNs / 1e9, statement.nsecsElapsed() / 1e9);
+        database.unbind();
+        return kWritten;
+    }
     QSaveFile out(request.saida);
     if (!out.open(QIODevice::WriteOnly))
         throw std::runtime_error(QStringLiteral("não foi possível gravar %1: %2")
@@ -113,7 +122,10 @@ int run(ReportRequest& request)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Pages are laid out with fonts, which needs the GUI side of Qt, never a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     velta_report::ParsedOptions options = velta_report::parseOptions(app.arguments());
     if (const auto* usage = std::get_if<velta_report::UsageError>(&options)) {
         printError(usage->message);
