@@ -128,6 +128,7 @@ void buildRelatorioFornecedor(report::Report& r)
     auto& contaText = conta.header.add<report::DBText>(QRectF(23.55, kTextTop, 98.42, 0),
                                                        QStringLiteral("CONTA_FORNECEDOR"));
     contaText.font = reportFont(Font{8});
+    contaText.clipToFrame = true;
 
     report::Group& fornecedor = r.addGroup(QStringLiteral("FAVORECIDOS"));
     fornecedor.name = QStringLiteral("ppGroup1");
@@ -138,6 +139,7 @@ void buildRelatorioFornecedor(report::Report& r)
     auto& fornecedorText = fornecedor.header.add<report::DBText>(QRectF(21.43, kTextTop, 202.94, 0),
                                                                  QStringLiteral("FAVORECIDOS"));
     fornecedorText.font = reportFont(Font{8});
+    fornecedorText.clipToFrame = true;
 
     report::Group& aprovacao = r.addGroup(QStringLiteral("APROVACAO"));
     aprovacao.name = QStringLiteral("ppGroup3");

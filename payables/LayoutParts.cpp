@@ -189,6 +189,9 @@ void addDetail(Band& detail, std::span<const Column> columns)
         text.font = font;
         text.mask = QString::fromLatin1(column.mask);
         text.alignment = alignmentOf(column.align);
+        // Texts of any length stop at their column's edge; masked numbers
+        // and dates fit their columns.
+        text.clipToFrame = qstrlen(column.mask) == 0;
     }
 }
 
@@ -251,6 +254,7 @@ report::SubReport& addQuotationTable(Band& summary, const QuotationTable& spec, 
     detail.height = 3.17;
     auto& indice = detail.add<report::DBText>(QRectF(0.27, 0, 17.20, 0), QStringLiteral("INDICE"));
     indice.font = reportFont(kPlain7);
+    indice.clipToFrame = true;
     auto& valor = detail.add<report::DBText>(QRectF(20.11, 0, 17.20, 0), QStringLiteral("VALOR"));
     valor.font = reportFont(kPlain7);
     valor.alignment = Qt::AlignRight;
