@@ -1,7 +1,7 @@
 // Opens the preview window on the payables report of a demo database (every
 // title of every period, supplier layout), as a user would, and saves a
 // picture of it: first page, then the last page at whole-page zoom.
-//   xvfb-run -a report_preview_screenshot DIR first.png last.png
+//   xvfb-run -a velta_bench_report_preview DIR first.png last.png
 // Prints how long the first page took to show after the statement.
 
 #include "apps/common/HostSession.h"
@@ -27,7 +27,7 @@ int main(int argc, char** argv)
 {
     QApplication qt(argc, argv);
     if (argc < 4) {
-        std::fputs("usage: report_preview_screenshot DIR first.png last.png\n", stderr);
+        std::fputs("usage: velta_bench_report_preview DIR first.png last.png\n", stderr);
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
