@@ -5,6 +5,7 @@
 #include "controls/DateEdit.h"
 #include "controls/RadioGroup.h"
 #include "lookup/C_PesquisaGlobal5.h"
+#include "print/U_Preview.h"
 #include "platform/db/DateTime.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Abort.h"
@@ -24,6 +25,7 @@
 #include <QTextCursor>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -55,6 +57,7 @@ TF_RTituloPagarGeral::TF_RTituloPagarGeral(QWidget* parent) : TCF_RTituloPagarGe
     setTabOrderOfFilters();
     // One handler for both buttons; FormCreate wraps both in the click guard.
     B_Imprime->OnClick = [this](QObject* Sender) { B_VisualizaClick(Sender); };
+    Layouts.controls = [this] { return controlesDoRelatorio(); };
     FormCreate(this);
 }
 
@@ -442,10 +445,42 @@ void TF_RTituloPagarGeral::B_VisualizaClick(QObject* Sender)
         labelespecie->setText(*resultado.legendaEspecie);
     xData_Base = resultado.dataBase;
     Header = resultado.header;
+    Layouts.xData_Base = xData_Base;
+    Layouts.setHeader(Header);
 
-    // Q_Relatorio is open on the rows and key list 1 holds the companies.
-    // Next: the layout of rgQuebra with Header and the approval and remark
-    // boxes, previewed for B_Visualiza and printed for B_Imprime.
+    // Q_Relatorio stays open on the rows and key list 1 on the companies:
+    // the layout reads the one and adds index codes to the other.
+    report::Report& layout = Layouts.chooseLayout(static_cast<payables::Quebra>(rgQuebra->itemIndex()),
+                                                  static_cast<payables::Aprovacao>(rgAprovacao->itemIndex()),
+                                                  cbImprimeObs->isChecked());
+    if (Sender == B_Visualiza) {
+        layout.deviceType = report::DeviceType::Screen;
+        visualiza(layout);
+    }
+    if (Sender == B_Imprime) {
+        layout.deviceType = report::DeviceType::Printer;
+        layout.print();
+    }
+}
+
+void TF_RTituloPagarGeral::visualiza(report::Report& layout)
+{
+    // Released when the preview returns, by a close or by an exception.
+    const auto preview = std::make_unique<TF_Preview>(this);
+    F_Preview = preview.get();
+    preview->Execute(layout);
+}
+
+payables::LayoutControls TF_RTituloPagarGeral::controlesDoRelatorio() const
+{
+    payables::LayoutControls c;
+    c.quebra = static_cast<payables::Quebra>(rgQuebra->itemIndex());
+    c.aprovacao = static_cast<payables::Aprovacao>(rgAprovacao->itemIndex());
+    c.imprimeObservacoes = cbImprimeObs->isChecked();
+    const auto boxes = origens();
+    for (int i = 0; i < payables::kOrigemCount; ++i)
+        c.origens[i] = boxes[i]->isChecked();
+    return c;
 }
 
 void TF_RTituloPagarGeral::mostraRecusa(const payables::RunRefused& recusa)

@@ -3,6 +3,7 @@
 #include "C_RTituloPagarGeral.h"
 #include "PayablesFilter.h"
 #include "PayablesRun.h"
+#include "ReportLayouts.h"
 
 #include "platform/db/Variant.h"
 
@@ -90,6 +91,9 @@ public:
     // Q_ValidarEmpresa; Q_Relatorio switches its sections from the last
     // run's filters when it opens.
     payables::ReportQueries Queries;
+    // ppRelatorioFornecedor and ppRelatorioData over Q_Relatorio, with their
+    // print handlers; they read this window's controls while printing.
+    payables::ReportLayouts Layouts{Queries};
 
     int pVisualizaFornecedorFavorecido = 0;
     // What the last run left for the layouts: the base date (days since
@@ -112,6 +116,11 @@ private:
     // The local-company list in the combo, as Q_EmpresaLocal holds it.
     void carregaEmpresasLocais();
     void empresaLocalEscolhida(int index);
+
+    // The layouts' view of the controls they read while printing.
+    payables::LayoutControls controlesDoRelatorio() const;
+    // Shows `layout` in a preview window of this window's own, modally.
+    void visualiza(report::Report& layout);
 
     // Shows a refused run's message and sends the user to the field concerned.
     void mostraRecusa(const payables::RunRefused& refused);

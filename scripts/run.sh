@@ -23,15 +23,8 @@ echo "Sem tela gráfica: para abrir o relatório rode"
 echo "  xvfb-run -a -s '-screen 0 1280x900x24' $build/apps/velta-host --db $demo --screenshot relatorio.png"
 echo "(ou, com uma tela, $build/apps/velta-host --db $demo)."
 echo
-echo "Títulos a pagar por empresa e aprovação, vencendo até hoje:"
-"$build/apps/velta-db" sql "$demo" "
-SELECT E.RAZAO_SOCIAL EMPRESA,
-       DECODE(T.SITUACAO_APROVACAO, 'A', 'APROVADOS', 'NÃO APROVADOS') APROVACAO,
-       COUNT(*) TITULOS,
-       SUM(T.VALOR) VALOR,
-       SUM(VELTA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(T.SEQUENCIAL_TITULO_PAGAR, TRUNC(SYSDATE))) VALOR_ABERTO
-  FROM VELTA_FIN.TITULO_PAGAR T, VELTA_FIS.EMPRESA E
- WHERE E.CODIGO_EMPRESA = T.CODIGO_EMPRESA
-   AND T.DATA_VENCIMENTO <= TRUNC(SYSDATE)
- GROUP BY E.RAZAO_SOCIAL, DECODE(T.SITUACAO_APROVACAO, 'A', 'APROVADOS', 'NÃO APROVADOS')
- ORDER BY 1, 2"
+pdf=${VELTA_REPORT_PDF:-$here/relatorio-titulos-pagar.pdf}
+echo "Gravando o relatório de todos os títulos do banco de demonstração em PDF:"
+"$build/apps/velta-report" --db "$demo" --de 01/01/2000 --ate 31/12/2099 --situacao todos --aprovacao ambos \
+  --formato pdf --saida "$pdf"
+echo "Relatório gravado em $pdf"

@@ -48,7 +48,7 @@ constexpr std::array<Choice<Quebra>, 3> kQuebras{
     {{"fornecedor", Quebra::Fornecedor}, {"data", Quebra::Data}, {"conta", Quebra::ContaFornecedor}}};
 constexpr std::array<Choice<Aprovacao>, 3> kAprovacoes{
     {{"aprovados", Aprovacao::Aprovados}, {"pendentes", Aprovacao::Pendentes}, {"ambos", Aprovacao::Ambos}}};
-constexpr std::array<Choice<Formato>, 2> kFormatos{{{"csv", Formato::Csv}, {"xlsx", Formato::Xlsx}}};
+constexpr std::array<Choice<Formato>, 3> kFormatos{{{"csv", Formato::Csv}, {"pdf", Formato::Pdf}, {"xlsx", Formato::Xlsx}}};
 
 // What a failed option reads as; thrown inside the parse only.
 struct Refusal {
@@ -149,7 +149,7 @@ ParsedOptions parseOptions(const QStringList& arguments)
                     "todos exige ambos.",
                     "SITUACAO"),
         QCommandLineOption(QStringLiteral("observacoes"), QStringLiteral("Imprime observações.")),
-        valueOption("formato", "Formato da saída: csv ou xlsx (planilha com totais e parâmetros).", "FORMATO"),
+        valueOption("formato", "Formato da saída: csv (as linhas), pdf (o relatório impresso) ou xlsx (planilha com totais e parâmetros).", "FORMATO"),
         valueOption("saida", "Arquivo de saída.", "ARQUIVO"),
     });
 

@@ -13,7 +13,7 @@
 
 namespace velta_report {
 
-enum class Formato { Csv, Xlsx };
+enum class Formato { Csv, Pdf, Xlsx };
 
 struct ReportRequest {
     QString dbDir;

@@ -3,6 +3,7 @@
 // window's message on stderr); 2 usage error; 3 database or file error.
 
 #include "CsvWriter.h"
+#include "PdfReport.h"
 #include "ReportWorkbook.h"
 #include "apps/common/HostSession.h"
 #include "ReportOptions.h"
@@ -18,8 +19,8 @@
 #include "platform/erpdb/Settings.h"
 #include "session/U_VELTA.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -64,6 +65,19 @@ void writeSummary(int rows, const QString& file, double statementSeconds)
                  statementSeconds);
 }
 
+// The statement's rows as CSV, in place only once complete.
+void writeCsvFile(db::Query& rows, const QString& file)
+{
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        throw std::runtime_error(
+            QStringLiteral("não foi possível gravar %1: %2").arg(file, out.errorString()).toStdString());
+    velta_report::writeCsv(rows, payables::namedOutputColumns(), out);
+    if (!out.commit())
+        throw std::runtime_error(
+            QStringLiteral("não foi possível gravar %1: %2").arg(file, out.errorString()).toStdString());
+}
+
 int run(ReportRequest& request)
 {
     const erpdb::Settings settings = erpdb::Settings::load(settingsFileFor(request.dbDir));
@@ -96,27 +110,25 @@ int run(ReportRequest& request)
         return kRefused;
     }
 
-    const qint64 statementNs = statement.nsecsElapsed();
-    if (request.formato == velta_report::Formato::Xlsx) {
+    const double statementSeconds = statement.nsecsElapsed() / 1e9;
+    switch (request.formato) {
+    case velta_report::Formato::Csv:
+        writeCsvFile(queries.Q_Relatorio, request.saida);
+        writeSummary(queries.Q_Relatorio.recordCount(), request.saida, statementSeconds);
+        break;
+    case velta_report::Formato::Xlsx:
         velta_report::writeReportWorkbook(
             queries.Q_Relatorio, {QFileInfo(request.dbDir).absoluteFilePath(), startedAt, filter, result},
             request.saida);
-        writeSummary(queries.Q_Relatorio.recordCount(), request.saida, statementNs / 1e9);
-        database.unbind();
-        return kWritten;
+        writeSummary(queries.Q_Relatorio.recordCount(), request.saida, statementSeconds);
+        break;
+    case velta_report::Formato::Pdf: {
+        const velta_report::PdfSummary pdf = velta_report::writeReportPdf(queries, filter, result, request.saida);
+        std::printf("%d página(s) gravada(s) em %s (consulta: %.2f s, total: %.2f s)\n", pdf.pages,
+                    request.saida.toUtf8().constData(), statementSeconds, statement.nsecsElapsed() / 1e9);
+        break;
     }
-    QSaveFile out(request.saida);
-    if (!out.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("não foi possível gravar %1: %2")
-                                     .arg(request.saida, out.errorString())
-                                     .toStdString());
-    velta_report::writeCsv(queries.Q_Relatorio, payables::namedOutputColumns(), out);
-    if (!out.commit())
-        throw std::runtime_error(QStringLiteral("não foi possível gravar %1: %2")
-                                     .arg(request.saida, out.errorString())
-                                     .toStdString());
-    const double seconds = statementNs / 1e9;
-    writeSummary(queries.Q_Relatorio.recordCount(), request.saida, seconds);
+    }
     database.unbind();
     return kWritten;
 }
@@ -125,7 +137,10 @@ int run(ReportRequest& request)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Pages are laid out with fonts, which needs the GUI side of Qt, never a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     velta_report::ParsedOptions options = velta_report::parseOptions(app.arguments());
     if (const auto* usage = std::get_if<velta_report::UsageError>(&options)) {
         printError(usage->message);

@@ -18,10 +18,28 @@ QVariant fieldValue(DataPipeline* pipeline, const QString& field)
     return pipeline ? pipeline->value(field) : QVariant();
 }
 
+// The longest part of `text` that fits `width`: its start, or its end for
+// right-aligned text.
+QString cutToWidth(const TextLayout& layout, const ReportFont& font, const QString& text, double width, bool keepEnd)
+{
+    if (layout.widthMm(font, text) <= width)
+        return text;
+    qsizetype fits = 0;
+    qsizetype tooLong = text.size();
+    while (tooLong - fits > 1) {
+        const qsizetype mid = (fits + tooLong) / 2;
+        const QString part = keepEnd ? text.right(mid) : text.left(mid);
+        (layout.widthMm(font, part) <= width ? fits : tooLong) = mid;
+    }
+    return keepEnd ? text.right(fits) : text.left(fits);
+}
+
 } // namespace
 
 void TextComponent::emitText(RenderContext& context, QString text, std::vector<DrawItem>& out) const
 {
+    if (clipToFrame && !autoSize)
+        text = cutToWidth(context.layout, font, text, frame.width(), (alignment & Qt::AlignRight) != 0);
     if (text.isEmpty())
         return;
     DrawItem item;

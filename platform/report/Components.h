@@ -33,12 +33,16 @@ class Group;
 // Text in a frame, top-aligned, horizontally as `alignment` says. With
 // `autoSize` the frame takes the text's width, keeping its left edge for
 // left- and centre-aligned text and its right edge for right-aligned text.
+// With `clipToFrame` (and no autoSize) a text wider than its frame is cut
+// to it, as the frame's edges would cut it: a right-aligned text loses its
+// start, any other its end.
 class TextComponent : public Component {
 public:
     using Component::Component;
     ReportFont font;
     Qt::Alignment alignment = Qt::AlignLeft;
     bool autoSize = false;
+    bool clipToFrame = false;
 
 protected:
     void emitText(RenderContext& context, QString text, std::vector<DrawItem>& out) const;

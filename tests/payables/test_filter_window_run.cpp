@@ -9,6 +9,8 @@
 #include "controls/RadioGroup.h"
 #include "platform/ui/SpeedButton.h"
 #include "session/U_VELTA.h"
+#include "platform/report/ReportViewer.h"
+#include "print/U_Preview.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -165,6 +170,90 @@ TEST_F(FilterWindowRun, ABranchLineThatIsNoNumberEndsTheRunInTheErrorHandler)
     w.B_Visualiza->click();
     EXPECT_EQ(errors.size(), 1);
     EXPECT_TRUE(w.Queries.Q_Relatorio.active());
+}
+
+} // namespace
+
+namespace {
+
+class FilterWindowOutput : public FilterWindowRun {
+protected:
+    void SetUp() override
+    {
+        FilterWindowRun::SetUp();
+        window->AdrockDateTimeEdit3->setDate(QDate(2024, 3, 31));
+    }
+};
+
+TEST_F(FilterWindowOutput, VisualizaPreviewsTheLayoutOfTheModeInAPreviewOfItsOwn)
+{
+    TF_RTituloPagarGeral& w = *window;
+    struct Case {
+        int quebra;
+        report::Report* layout;
+    };
+    const Case cases[] = {{0, &w.Layouts.ppRelatorioFornecedor},
+                          {1, &w.Layouts.ppRelatorioData},
+                          {2, &w.Layouts.ppRelatorioFornecedor}};
+    for (const Case& c : cases) {
+        w.rgQuebra->setItemIndex(c.quebra);
+        QPointer<TF_Preview> shown;
+        report::Report* previewed = nullptr;
+        int pages = 0;
+        modal->names.clear();
+        modal->onRun = [&](QWidget& preview) {
+            shown = qobject_cast<TF_Preview*>(&preview);
+            EXPECT_EQ(preview.parentWidget(), &w) << "owned by the report window";
+            EXPECT_EQ(F_Preview.data(), shown.data()) << "the library's shared preview";
+            previewed = shown->ppViewer1->report();
+            shown->ppViewer1->produce();
+            pages = shown->ppViewer1->pageCount();
+            return 0;
+        };
+        w.B_Visualiza->click();
+        EXPECT_EQ(modal->names, QStringList{QStringLiteral("F_Preview")}) << "mode " << c.quebra;
+        EXPECT_EQ(previewed, c.layout) << "mode " << c.quebra;
+        EXPECT_EQ(c.layout->deviceType, report::DeviceType::Screen);
+        EXPECT_EQ(pages, 1);
+        EXPECT_TRUE(shown.isNull()) << "released when the preview closes";
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(FilterWindowOutput, APreviewThatFailsIsReleasedAndTheErrorReported)
+{
+    QPointer<QWidget> shown;
+    modal->onRun = [&](QWidget& preview) -> int {
+        shown = &preview;
+        throw std::runtime_error("falha na visualização");
+    };
+    window->B_Visualiza->click();
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_EQ(errors, QStringList{QStringLiteral("falha na visualização")});
+    // The click guard let go: the next run starts.
+    modal->onRun = nullptr;
+    window->B_Visualiza->click();
+    EXPECT_EQ(modal->names.size(), 2);
+}
+
+TEST_F(FilterWindowOutput, ImprimePrintsTheLayoutWithoutPreview)
+{
+    TF_RTituloPagarGeral& w = *window;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("impresso.pdf"));
+    w.rgQuebra->setItemIndex(1);
+    w.Layouts.ppRelatorioData.printer().setOutputFileName(pdf);
+    w.B_Imprime->click();
+    EXPECT_TRUE(modal->names.isEmpty()) << modal->names.join(' ').toStdString();
+    EXPECT_EQ(w.Layouts.ppRelatorioData.deviceType, report::DeviceType::Printer);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("Data Vencimento:"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("NF-1")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Total Geral")));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -209,6 +210,109 @@ TEST_F(VeltaReportTool, RowsFollowTheFilters)
             EXPECT_EQ(row[5][4], '-');
         }
         EXPECT_TRUE(r.out.contains(QStringLiteral("%1 linha(s) gravada(s)").arg(rows.size() - 1))) << r.out.toStdString();
+    }
+}
+
+// The report as PDF against the rows of the same run as CSV: the grand
+// totals are sums of those rows, the group headers follow their values.
+TEST_F(VeltaReportTool, PdfOfEachModeAndApprovalTotalsTheRowsItLists)
+{
+    const auto column = [](const QList<QByteArrayList>& rows, const char* name) {
+        return rows.first().indexOf(QByteArray(name));
+    };
+    const char* summed[] = {"VALOR_TITULO", "VALOR_ABERTO", "VALOR_ACRESCIMOS", "VALOR_DESCONTOS", "VALOR_ATUALIZADO",
+                            "VALOR_BRUTO", "ACRESCIMO", "DESCONTO", "VALOR_LIQUIDO"};
+    for (const char* totaliza : {"fornecedor", "data", "conta"}) {
+        for (const char* aprovacao : {"aprovados", "pendentes", "ambos"}) {
+            const std::string why = std::string(totaliza) + ", " + aprovacao;
+            const QStringList filters{"--totaliza", totaliza, "--aprovacao", aprovacao, "--data-base", "31/12/2026"};
+            ASSERT_EQ(reportAll(out("rows.csv"), filters).exitCode, 0) << why;
+            QStringList pdfArgs = QStringList{"--db", dir_, "--de", "01/01/2000", "--ate", "31/12/2099", "--formato",
+                                              "pdf", "--saida", out("report.pdf")} + filters;
+            const ToolRun pdf = report(pdfArgs);
+            ASSERT_EQ(pdf.exitCode, 0) << why << pdf.err.toStdString();
+            EXPECT_TRUE(pdf.err.contains(QStringLiteral("página(s)"))) << why << ": progress on stderr";
+            EXPECT_TRUE(pdf.out.contains(QStringLiteral("página(s) gravada(s) em"))) << why;
+
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), out("report.pdf"), QStringLiteral("-")});
+            ASSERT_TRUE(text.waitForFinished(60000));
+            const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+            for (const char* caption : {"Títulos Pagar Aberto", "Empresa Local:", "Período", "01/01/2000 a 31/12/2099",
+                                        "Data Base:", "31/12/2026", "Total Geral", "Usuário: "})
+                EXPECT_TRUE(printed.contains(QString::fromUtf8(caption))) << why << ": " << caption;
+
+            const QList<QByteArrayList> rows = csv(out("rows.csv"));
+            ASSERT_GT(rows.size(), 1) << why;
+            const auto groupsOf = [&](std::vector<const char*> fields) {
+                int groups = 0;
+                QByteArrayList last;
+                for (int r = 1; r < rows.size(); ++r) {
+                    QByteArrayList now;
+                    for (const char* f : fields)
+                        now << rows[r][column(rows, f)];
+                    groups += (r == 1 || now != last) ? 1 : 0;
+                    last = now;
+                }
+                return groups;
+            };
+            const auto lines = [&](const QString& part) { return int(printed.count(part)); };
+            const bool data = qstrcmp(totaliza, "data") == 0;
+            EXPECT_EQ(lines(QStringLiteral("Data Vencimento:")), data ? groupsOf({"DATA_VENCIMENTO"}) : 0) << why;
+            EXPECT_EQ(lines(QStringLiteral("Fornecedor:")), data ? 0 : groupsOf({"CONTA_FORNECEDOR", "FAVORECIDOS"})) << why;
+            EXPECT_EQ(lines(QStringLiteral("Conta:")), qstrcmp(totaliza, "conta") == 0 ? groupsOf({"CONTA_FORNECEDOR"}) : 0)
+                << why;
+            const bool ambos = qstrcmp(aprovacao, "ambos") == 0;
+            EXPECT_EQ(printed.contains(QRegularExpression(QStringLiteral("(?m)^\\s*NÃO APROVADOS\\s*$"))), ambos) << why;
+
+            // The grand totals: the title count and the nine sums, in cents.
+            long long count = 0;
+            std::vector<long long> cents(std::size(summed), 0);
+            for (int r = 1; r < rows.size(); ++r) {
+                count += rows[r][column(rows, "QTDE_TITULO")].isEmpty() ? 0 : 1;
+                for (size_t i = 0; i < std::size(summed); ++i)
+                    cents[i] += std::llround(rows[r][column(rows, summed[i])].toDouble() * 100);
+            }
+            const QRegularExpressionMatch grand =
+                QRegularExpression(QStringLiteral("Total Geral\\s+Quantidade\\s+(\\S+)\\s+(.*)")).match(printed);
+            ASSERT_TRUE(grand.hasMatch()) << why;
+            EXPECT_EQ(grand.captured(1).remove(QLatin1Char('.')).toLongLong(), count) << why;
+            const QStringList amounts = grand.captured(2).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+            ASSERT_EQ(amounts.size(), qsizetype(std::size(summed))) << why;
+            for (size_t i = 0; i < std::size(summed); ++i) {
+                QString amount = amounts[i];
+                amount.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+                EXPECT_EQ(std::llround(amount.toDouble() * 100), cents[i]) << why << ": " << summed[i];
+            }
+        }
+    }
+}
+
+// An interrupt leaves neither the report nor its temporary file; a run that
+// ended before the signal leaves the whole report.
+TEST_F(VeltaReportTool, TerminatedPdfRunLeavesNoPartialFile)
+{
+    const QString file = out("interrupted.pdf");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp_->filePath(QStringLiteral("config")));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VELTA_REPORT_EXE), {"--db", dir_, "--de", "01/01/2000", "--ate", "31/12/2099", "--situacao",
+                                                "todos", "--observacoes", "--formato", "pdf", "--saida", file});
+    ASSERT_TRUE(p.waitForStarted());
+    // Signalled as soon as its first page is made.
+    while (p.state() == QProcess::Running && !p.readAllStandardError().contains("página"))
+        p.waitForReadyRead(50);
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QStringList parts = QDir(tmp_->path()).entryList({QStringLiteral("interrupted.pdf.*")});
+    EXPECT_TRUE(parts.isEmpty()) << parts.join(QLatin1Char(' ')).toStdString();
+    if (p.exitStatus() == QProcess::CrashExit) {
+        EXPECT_FALSE(QFile::exists(file));
+    } else {
+        QFile pdf(file);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(pdf.readAll().trimmed().endsWith("%%EOF"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/report/Components.h"
 #include "platform/report/MemoryPipeline.h"
 #include "platform/report/Report.h"
+#include "platform/report/TextLayout.h"
 #include "platform/ui/FormatSettings.h"
 
 #include <gtest/gtest.h>
@@ -325,6 +326,55 @@ TEST_F(GenerationTest, CheckBoxesBoundAndUnbound)
         if (item.kind == DrawItem::Kind::CheckBox)
             states.push_back(item.checked);
     EXPECT_EQ(states, (std::vector<bool>{true, true, false, false}));
+}
+
+TEST_F(GenerationTest, TextsClippedToTheirFrameLoseWhatCrossesItsEdge)
+{
+    // "MMMM" is about 6.6 mm wide at 8 pt; a 10 mm frame holds five or six of them.
+    const QString longText = QStringLiteral("MMMMMMMMMMMMMMMMMMMM1");
+    struct Case {
+        const char* why;
+        Qt::Alignment alignment;
+        bool clip;
+        bool autoSize;
+        QString text;
+        bool cut;
+        bool keepsEnd;
+    };
+    const Case cases[] = {
+        {"left-aligned keeps its start", Qt::AlignLeft, true, false, longText, true, false},
+        {"right-aligned keeps its end", Qt::AlignRight, true, false, longText, true, true},
+        {"a text that fits is whole", Qt::AlignLeft, true, false, QStringLiteral("M1"), false, false},
+        {"without clipping it overflows", Qt::AlignLeft, false, false, longText, false, false},
+        {"an auto-sized frame grows instead", Qt::AlignLeft, true, true, longText, false, false},
+    };
+    for (const Case& c : cases) {
+        MemoryTable rows({"TEXT"});
+        rows.addRow({c.text});
+        MemoryPipeline source(rows);
+        Report r;
+        r.pipeline = &source;
+        r.detail().height = 5;
+        auto& field = r.detail().add<DBText>(QRectF(0, 0, 10, 4), QStringLiteral("TEXT"));
+        field.alignment = c.alignment;
+        field.clipToFrame = c.clip;
+        field.autoSize = c.autoSize;
+        const auto document = r.generate();
+        const QStringList texts = pageTexts(*document, 0);
+        ASSERT_EQ(texts.size(), 1) << c.why;
+        const QString shown = texts.first();
+        if (!c.cut) {
+            EXPECT_EQ(shown, c.text) << c.why;
+            continue;
+        }
+        EXPECT_LT(shown.size(), c.text.size()) << c.why;
+        EXPECT_GT(shown.size(), 2) << c.why;
+        EXPECT_TRUE(c.keepsEnd ? c.text.endsWith(shown) : c.text.startsWith(shown)) << c.why << ": " << shown.toStdString();
+        TextLayout layout;
+        EXPECT_LE(layout.widthMm(field.font, shown), 10.0) << c.why;
+        const QString oneMore = c.keepsEnd ? c.text.right(shown.size() + 1) : c.text.left(shown.size() + 1);
+        EXPECT_GT(layout.widthMm(field.font, oneMore), 10.0) << c.why << ": the longest part that fits";
+    }
 }
 
 TEST_F(GenerationTest, CancellingStopsWithThePagesMadeSoFar)

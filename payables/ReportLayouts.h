@@ -1,0 +1,112 @@
+#pragma once
+
+// The two printable layouts of the payables report over the report's
+// queries, with the handlers of their print events. Widget-free: the filter
+// window and velta-report own one each and tell it, through `controls`,
+// what the form's choices are at the moment of printing.
+
+#include "PayablesFilter.h"
+#include "PayablesRun.h"
+
+#include "platform/report/QueryPipeline.h"
+#include "platform/report/Report.h"
+
+#include <array>
+#include <functional>
+
+namespace report {
+class Band;
+class Image;
+class Label;
+class SubReport;
+class TmyCheckBox;
+} // namespace report
+
+namespace payables {
+
+// The form's choices the band handlers read while a layout prints.
+struct LayoutControls {
+    Quebra quebra = Quebra::Fornecedor;
+    Aprovacao aprovacao = Aprovacao::Aprovados;
+    bool imprimeObservacoes = false;
+    std::array<bool, kOrigemCount> origens{};
+};
+
+LayoutControls controlsOf(const PayablesFilter& filter);
+
+// The objects of one layout that the run and the handlers set.
+struct LayoutObjects {
+    report::Image* logo = nullptr;
+    int logoTag = 0;               // 1 once the logo was loaded
+    report::Label* titulo = nullptr;
+    report::Label* empresaLocal = nullptr;
+    report::Label* empresas = nullptr;
+    report::Label* banco = nullptr;
+    report::Label* indice = nullptr;
+    report::Label* periodo = nullptr;
+    report::Label* dataBase = nullptr;
+    report::Label* nomeUsuario = nullptr;
+    report::TmyCheckBox* imprimeObs = nullptr;
+    report::TmyCheckBox* aprovados = nullptr;
+    report::TmyCheckBox* naoAprovados = nullptr;
+    std::array<report::TmyCheckBox*, kOrigemCount> origens{};
+    report::SubReport* cotacoes = nullptr;
+};
+
+void buildRelatorioFornecedor(report::Report& report);
+void buildRelatorioData(report::Report& report);
+
+class ReportLayouts {
+public:
+    explicit ReportLayouts(ReportQueries& queries);
+    ReportLayouts(const ReportLayouts&) = delete;
+    ReportLayouts& operator=(const ReportLayouts&) = delete;
+
+    // Both layouts read Q_Relatorio through their own pipeline on the same
+    // current row; the quotation sub-reports read Q_SubRelatorio.
+    report::QueryPipeline ppBDERelatorioFornecedor;
+    report::QueryPipeline ppBDERelatorioData;
+    report::QueryPipeline ppBDESubRelatorio;
+    report::Report ppRelatorioFornecedor;
+    report::Report ppRelatorioData;
+
+    LayoutObjects fornecedor;
+    LayoutObjects data;
+
+    // The form's controls as they stand when a handler runs.
+    std::function<LayoutControls()> controls;
+    // The base date of the last run (days since 30/12/1899).
+    double xData_Base = 0;
+
+    // The texts a run puts in the page header of both layouts.
+    void setHeader(const ReportHeader& header);
+    // The layout of a totalling mode, with its approval and observation
+    // boxes set.
+    report::Report& chooseLayout(Quebra quebra, Aprovacao aprovacao, bool imprimeObservacoes);
+
+    // Handlers of the layouts' print events.
+    void ppRelatorioFornecedorBeforePrint(report::Report& Sender);
+    void ppRelatorioDataBeforePrint(report::Report& Sender);
+    void ppHeaderBand1BeforePrint(report::Band& Sender);
+    void ppHeaderBand2BeforePrint(report::Band& Sender);
+    void ppGroupHeaderBand7BeforePrint(report::Band& Sender);
+    void ppDetailBand1AfterPrint(report::Band& Sender);
+    void ppDetailBand2AfterPrint(report::Band& Sender);
+    void ppGroupFooterBand5BeforePrint(report::Band& Sender);
+    void ppGroupFooterBand6BeforePrint(report::Band& Sender);
+    void ppSummaryBand1BeforePrint(report::Band& Sender);
+    void ppSummaryBand2BeforePrint(report::Band& Sender);
+
+private:
+    void bindEvents();
+    LayoutControls currentControls() const;
+    void reportStart(LayoutObjects& objects);
+    void approvalSubHeader(report::Report& layout);
+    void observationLine(report::Band& footer, report::QueryPipeline& pipeline);
+    void collectIndex(report::QueryPipeline& pipeline);
+    void quotationTable(LayoutObjects& objects);
+
+    ReportQueries& queries_;
+};
+
+} // namespace payables
