@@ -95,6 +95,13 @@ PdfSummary writeReportPdf(payables::ReportQueries& queries, const payables::Paya
     progress.message("gravando o PDF");
     report::writePdf(*document, partial.fileName());
 
+    // The temporary file is private to its owner; the report gets the
+    // permissions of the file it replaces, or those of a new document.
+    QFile::setPermissions(partial.fileName(),
+                          QFileInfo::exists(fileName)
+                              ? QFile::permissions(fileName)
+                              : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::ReadOther);
     // rename() replaces an earlier file in one step.
     if (std::rename(QFile::encodeName(partial.fileName()).constData(), QFile::encodeName(fileName).constData()) != 0)
         throw writeError(fileName, QString::fromLocal8Bit(std::strerror(errno)));

@@ -311,8 +311,9 @@ TEST_F(ReportLayoutsTest, EveryModeAndApprovalPrintsItsHeaderGroupsAndTotals)
         EXPECT_EQ(linesReading(text, QStringLiteral("APROVADOS")), ambos ? groupsOf(rows, withApproval, approved) : 0) << why;
         EXPECT_EQ(linesReading(text, QStringLiteral("NÃO APROVADOS")), ambos ? groupsOf(rows, withApproval, pending) : 0)
             << why;
-        if (ambos)
+        if (ambos) {
             EXPECT_GT(linesReading(text, QStringLiteral("NÃO APROVADOS")), 0) << why;
+        }
 
         const std::vector<Totals> expected = expectedTotals(rows, c.quebra);
         EXPECT_EQ(printedTotals(text), expected) << why;

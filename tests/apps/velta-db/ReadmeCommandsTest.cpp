@@ -59,8 +59,9 @@ TEST(Readme, TheSetUpCommandsAreRunByCi)
     ASSERT_TRUE(ci.open(QIODevice::ReadOnly));
     const QStringList ciLines = QString::fromUtf8(ci.readAll()).split(QLatin1Char('\n'));
     for (const QString& command : readmeCommands()) {
-        if (command.startsWith(QLatin1String("scripts/run.sh")) || command.startsWith(QLatin1String("scripts/test.sh")))
+        if (command.startsWith(QLatin1String("scripts/run.sh")) || command.startsWith(QLatin1String("scripts/test.sh"))) {
             EXPECT_TRUE(ciLines.contains(command)) << command.toStdString();
+        }
     }
 }
 
