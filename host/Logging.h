@@ -5,11 +5,7 @@
 namespace host {
 
 // The plug-in's load step and entry points.
-// Off below warnings unless QT_LOGGING_RULES switches it on ("velta.host.debug=true").
-inline const QLoggingCategory& lcHost()
-{
-    static const QLoggingCategory category("velta.host", QtWarningMsg);
-    return category;
-}
+// Warnings and errors only, unless QT_LOGGING_RULES switches more on.
+Q_DECLARE_LOGGING_CATEGORY(lcHost)
 
 } // namespace host

@@ -5,11 +5,7 @@
 namespace lookup {
 
 // The lookup dialogs' diagnostics.
-// Off below warnings unless QT_LOGGING_RULES switches it on ("velta.lookup.debug=true").
-inline const QLoggingCategory& lcLookup()
-{
-    static const QLoggingCategory category("velta.lookup", QtWarningMsg);
-    return category;
-}
+// Warnings and errors only, unless QT_LOGGING_RULES switches more on.
+Q_DECLARE_LOGGING_CATEGORY(lcLookup)
 
 } // namespace lookup

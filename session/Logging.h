@@ -5,11 +5,7 @@
 namespace session {
 
 // The session module's and the shared routines' diagnostics.
-// Off below warnings unless QT_LOGGING_RULES switches it on ("velta.session.debug=true").
-inline const QLoggingCategory& lcSession()
-{
-    static const QLoggingCategory category("velta.session", QtWarningMsg);
-    return category;
-}
+// Warnings and errors only, unless QT_LOGGING_RULES switches more on.
+Q_DECLARE_LOGGING_CATEGORY(lcSession)
 
 } // namespace session

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "Console.h"
+
 #include <algorithm>
 
 namespace apps {
@@ -79,6 +81,17 @@ QString CommandLine::mistakeIn(const QStringList& arguments, const QString& unkn
         }
     }
     return parser_.errorText();
+}
+
+bool CommandLine::answerHelpOrVersion(const QString& program, const QString& usage) const
+{
+    if (helpAsked())
+        printOut(usage);
+    else if (versionAsked())
+        printOut(versionLine(program) + QLatin1Char('\n'));
+    else
+        return false;
+    return true;
 }
 
 QString CommandLine::optionsText() const

@@ -31,6 +31,10 @@ public:
     bool parse(const QStringList& arguments, const QString& unknownWording, bool positionalAllowed = true);
     const QString& error() const { return error_; }
 
+    // Prints `usage` or the version line on standard output when asked;
+    // true when it did, and the program has nothing more to do.
+    bool answerHelpOrVersion(const QString& program, const QString& usage) const;
+
     bool helpAsked() const { return parser_.isSet(QStringLiteral("help")); }
     bool versionAsked() const { return parser_.isSet(QStringLiteral("version")); }
     bool isSet(const QString& name) const { return parser_.isSet(name); }

@@ -4,12 +4,8 @@
 
 namespace apps {
 
-// The command-line programs' own steps (database opened, plug-in loaded).
-// Off below warnings unless QT_LOGGING_RULES switches it on ("velta.app.debug=true").
-inline const QLoggingCategory& lcApp()
-{
-    static const QLoggingCategory category("velta.app", QtWarningMsg);
-    return category;
-}
+// The command-line programs' own steps (database folder, plug-in loaded).
+// Warnings and errors only, unless QT_LOGGING_RULES switches more on.
+Q_DECLARE_LOGGING_CATEGORY(lcApp)
 
 } // namespace apps

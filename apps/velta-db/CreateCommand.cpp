@@ -67,11 +67,8 @@ int runCreate(const QStringList& args)
         fail(line.error());
         return 2;
     }
-    if (line.helpAsked() || line.versionAsked()) {
-        apps::printOut(line.helpAsked() ? veltaDbUsage()
-                                        : apps::versionLine(QStringLiteral("velta-db")) + QLatin1Char('\n'));
+    if (line.answerHelpOrVersion(QStringLiteral("velta-db"), veltaDbUsage()))
         return 0;
-    }
     int titles = 1000;
     if (line.isSet(QStringLiteral("titles"))) {
         bool ok = false;

@@ -83,11 +83,8 @@ int runSql(const QStringList& args)
         fail(line.error());
         return 2;
     }
-    if (line.helpAsked() || line.versionAsked()) {
-        apps::printOut(line.helpAsked() ? veltaDbUsage()
-                                        : apps::versionLine(QStringLiteral("velta-db")) + QLatin1Char('\n'));
+    if (line.answerHelpOrVersion(QStringLiteral("velta-db"), veltaDbUsage()))
         return 0;
-    }
     const QStringList positional = line.positional();
     if (positional.size() < 2) {
         fail(QStringLiteral("uso: velta-db sql DIR 'COMANDO' [--param NOME=VALOR ...]"));

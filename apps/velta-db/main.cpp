@@ -30,16 +30,9 @@ int main(int argc, char* argv[])
         return runSql(commandArguments);
 
     apps::CommandLine line({});
-    if (line.parse(arguments, QStringLiteral("argumento inesperado: %1"), false)) {
-        if (line.helpAsked()) {
-            apps::printOut(veltaDbUsage());
-            return 0;
-        }
-        if (line.versionAsked()) {
-            apps::printOut(apps::versionLine(QStringLiteral("velta-db")) + QLatin1Char('\n'));
-            return 0;
-        }
-    }
+    if (line.parse(arguments, QStringLiteral("argumento inesperado: %1"), false)
+        && line.answerHelpOrVersion(QStringLiteral("velta-db"), veltaDbUsage()))
+        return 0;
     apps::printErr(veltaDbUsage());
     return 2;
 }

@@ -4,21 +4,12 @@
 
 namespace db {
 
-// Off below warnings unless QT_LOGGING_RULES switches them on
+// Warnings and errors only, unless QT_LOGGING_RULES switches more on
 // ("velta.db.sql.debug=true", or "velta.*=true" for every layer).
 
 // Connections: bound, opened, dropped.
-inline const QLoggingCategory& lcDb()
-{
-    static const QLoggingCategory category("velta.db", QtWarningMsg);
-    return category;
-}
-
+Q_DECLARE_LOGGING_CATEGORY(lcDb)
 // Each statement as the embedded driver runs it, after translation.
-inline const QLoggingCategory& lcDbSql()
-{
-    static const QLoggingCategory category("velta.db.sql", QtWarningMsg);
-    return category;
-}
+Q_DECLARE_LOGGING_CATEGORY(lcDbSql)
 
 } // namespace db
