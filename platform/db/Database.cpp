@@ -86,6 +86,7 @@ void Database::bind(Connection* borrowed)
     unbind();
     borrowed_ = borrowed;
     current_ = borrowed_;
+    qCDebug(lcDb, "%s: bound to a connection it does not own", qUtf8Printable(alias_));
 }
 
 void Database::unbind()
