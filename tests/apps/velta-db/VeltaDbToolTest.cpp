@@ -207,12 +207,9 @@ TEST_F(VeltaDbTool, AnswersItsOptionsAndNamesMistakes)
     for (const Case& c : cases) {
         const ToolRun r = run(c.arguments);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.why << ": " << r.err.toStdString();
-        EXPECT_TRUE(r.out.startsWith(c.out)) << c.why << ": " << r.out.toStdString();
-        EXPECT_TRUE(r.err.startsWith(c.err)) << c.why << ": " << r.err.toStdString();
-        if (c.out.isEmpty())
-            EXPECT_EQ(r.out, QString()) << c.why;
-        if (c.err.isEmpty())
-            EXPECT_EQ(r.err, QString()) << c.why;
+        // An empty expectation means the stream says nothing.
+        EXPECT_TRUE(c.out.isEmpty() ? r.out.isEmpty() : r.out.startsWith(c.out)) << c.why << ": " << r.out.toStdString();
+        EXPECT_TRUE(c.err.isEmpty() ? r.err.isEmpty() : r.err.startsWith(c.err)) << c.why << ": " << r.err.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(sample));
 }

@@ -85,6 +85,12 @@ TEST(HostOptions, HelpAndVersionAreAsked)
     EXPECT_TRUE(options.version);
 }
 
+// A stream that should start with `prefix`, or say nothing when it is empty.
+bool startsOrIsEmpty(const QString& stream, const char* prefix)
+{
+    return *prefix ? stream.startsWith(QString::fromUtf8(prefix)) : stream.isEmpty();
+}
+
 // The program itself: where help, version and a mistake are written, and
 // with which exit code. None of these needs a display.
 TEST(HostProgram, AnswersHelpVersionAndMistakesBeforeOpeningAnything)
@@ -112,12 +118,8 @@ TEST(HostProgram, AnswersHelpVersionAndMistakesBeforeOpeningAnything)
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         const QString err = QString::fromUtf8(p.readAllStandardError());
         EXPECT_EQ(p.exitCode(), c.exitCode) << c.argument;
-        EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.outStart))) << c.argument << ": " << out.toStdString();
-        EXPECT_TRUE(err.startsWith(QString::fromUtf8(c.errStart))) << c.argument << ": " << err.toStdString();
-        if (QByteArray(c.outStart).isEmpty())
-            EXPECT_EQ(out, QString()) << c.argument;
-        if (QByteArray(c.errStart).isEmpty())
-            EXPECT_EQ(err, QString()) << c.argument;
+        EXPECT_TRUE(startsOrIsEmpty(out, c.outStart)) << c.argument << ": " << out.toStdString();
+        EXPECT_TRUE(startsOrIsEmpty(err, c.errStart)) << c.argument << ": " << err.toStdString();
     }
 }
 
