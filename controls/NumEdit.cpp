@@ -18,6 +18,9 @@
 
 namespace {
 
+// The alignments the box offers: horizontal, and only these three.
+constexpr Qt::Alignment kHorizontalAlignments = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter;
+
 // Characters as the platform's character message carries them.
 constexpr char16_t kCtrlC = 3;
 constexpr char16_t kBackspace = 8;
@@ -100,17 +103,21 @@ private:
 TNumEdit::TNumEdit(QWidget* parent)
     : QLineEdit(parent), FBeep([] { QApplication::beep(); })
 {
-    QLineEdit::setAlignment(FAlignment | Qt::AlignVCenter);
+    QLineEdit::setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValidator(new WidthLimit([this](const QString& text) { return FitsWidth(text); }, this));
+}
+
+Qt::Alignment TNumEdit::Alignment() const
+{
+    return alignment() & kHorizontalAlignments;
 }
 
 void TNumEdit::SetAlignment(Qt::Alignment alignment)
 {
-    const Qt::Alignment horizontal = alignment & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter);
-    if (horizontal == FAlignment)
+    const Qt::Alignment horizontal = alignment & kHorizontalAlignments;
+    if (horizontal == Alignment())
         return;
-    FAlignment = horizontal;
-    QLineEdit::setAlignment(FAlignment | Qt::AlignVCenter);
+    QLineEdit::setAlignment(horizontal | Qt::AlignVCenter);
     if (hasFocus())
         selectAll();
     update();
@@ -416,7 +423,7 @@ void TNumEdit::paintEvent(QPaintEvent* event)
     const QString text = PaintedText();
     const QFontMetrics metrics = fontMetrics();
     const TextMargins margins = ComputeTextMargins();
-    const int x = TextX(FAlignment, client, metrics.horizontalAdvance(text), margins.left);
+    const int x = TextX(Alignment(), client, metrics.horizontalAdvance(text), margins.left);
 
     painter.setClipRect(client);
     painter.fillRect(client, palette().base());

@@ -36,8 +36,10 @@ public:
     explicit TNumEdit(QWidget* parent = nullptr);
 
     // Horizontal only: Qt::AlignLeft, Qt::AlignRight (the default) or
-    // Qt::AlignHCenter. Applies to the edited and to the painted text.
-    Qt::Alignment Alignment() const { return FAlignment; }
+    // Qt::AlignHCenter. Applies to the edited and to the painted text. The
+    // line edit's own alignment is the one state, so that its setAlignment
+    // (called through a QLineEdit, say) changes the painted text too.
+    Qt::Alignment Alignment() const;
     void SetAlignment(Qt::Alignment alignment);
 
     uchar Decimals() const { return FDecimals; }
@@ -103,7 +105,6 @@ private:
     void ShowFixedForm(double value);
     void Beep() const;
 
-    Qt::Alignment FAlignment = Qt::AlignRight;
     uchar FDecimals = 2;
     double FMaxValue = 0;
     double FMinValue = 0;

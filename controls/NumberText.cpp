@@ -1,6 +1,7 @@
 #include "NumberText.h"
 
-#include <algorithm>
+#include "platform/db/Decimal.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -10,61 +11,6 @@
 namespace controls {
 
 namespace {
-
-// A non-negative decimal number as significant digits and the power of ten of
-// the first one: digits "125", exponent 1 is 12.5.
-struct DecimalDigits {
-    std::string digits;
-    int exponent = 0;
-};
-
-// The 17 significant digits that identify a double, read exactly.
-DecimalDigits significantDigits(double magnitude)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                      std::chars_format::scientific, 16);
-    const std::string text(buffer, result.ptr);  // "d.dddddddddddddddde+XX"
-    const auto e = text.find('e');
-    DecimalDigits out;
-    out.digits = text.substr(0, 1) + text.substr(2, e - 2);
-    out.exponent = std::stoi(text.substr(e + 1));
-    return out;
-}
-
-// Keeps the digits down to 10^-decimals, rounding half away from zero.
-void roundToDecimals(DecimalDigits& number, int decimals)
-{
-    const int keep = number.exponent + decimals + 1;
-    if (keep >= static_cast<int>(number.digits.size()))
-        return;
-    if (keep < 0) {
-        number.digits.clear();
-        return;
-    }
-    const bool roundUp = number.digits[static_cast<std::size_t>(keep)] >= '5';
-    number.digits.resize(static_cast<std::size_t>(keep));
-    if (!roundUp)
-        return;
-    for (auto it = number.digits.rbegin(); it != number.digits.rend(); ++it) {
-        if (*it != '9') {
-            ++*it;
-            return;
-        }
-        *it = '0';
-    }
-    // Every kept digit carried over (also when none was kept): one more place.
-    number.digits.insert(number.digits.begin(), '1');
-    ++number.exponent;
-}
-
-char digitAt(const DecimalDigits& number, int power)
-{
-    const int index = number.exponent - power;
-    if (index < 0 || index >= static_cast<int>(number.digits.size()))
-        return '0';
-    return number.digits[static_cast<std::size_t>(index)];
-}
 
 QString groupThousands(const QString& integerDigits, QChar separator)
 {
@@ -87,17 +33,14 @@ QString formatted(double value, int decimals, const ui::FormatSettings& settings
     if (std::isinf(value))
         return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 
-    DecimalDigits number = significantDigits(std::fabs(value));
-    roundToDecimals(number, decimals);
+    const db::Decimal number = db::Decimal::fromDouble(value, db::Decimal::kDoubleDigits).rounded(decimals);
+    std::string integerDigits = number.integerDigits();
+    if (integerDigits.empty())
+        integerDigits = "0";
+    const QString integerPart = QString::fromStdString(integerDigits);
+    const QString fraction = QString::fromStdString(number.fractionDigits(decimals));
 
-    QString integerPart;
-    for (int power = std::max(number.exponent, 0); power >= 0; --power)
-        integerPart += QLatin1Char(digitAt(number, power));
-    QString fraction;
-    for (int power = -1; power >= -decimals; --power)
-        fraction += QLatin1Char(digitAt(number, power));
-
-    const bool isZero = number.digits.find_first_not_of('0') == std::string::npos;
+    const bool isZero = number.isZero();
     QString text = (value < 0 && !isZero) ? QStringLiteral("-") : QString();
     text += grouped ? groupThousands(integerPart, settings.thousandSeparator) : integerPart;
     if (decimals > 0)

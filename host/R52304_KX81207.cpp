@@ -8,6 +8,7 @@
 #include "R52304_KX81207.h"
 
 #include "Library.h"
+#include "Logging.h"
 
 #include "platform/db/Error.h"
 #include "platform/erpdb/ErpDatabase.h"
@@ -16,7 +17,6 @@
 
 #include <QFileInfo>
 
-#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -51,7 +51,7 @@ void reportToHost(const std::exception& error) noexcept
     if (g_library)
         g_library->application().showException(error);
     else
-        std::fprintf(stderr, "R52304_KX81207: %s\n", error.what());
+        qCCritical(host::lcHost, "R52304_KX81207: %s", error.what());
 }
 
 template <class F>
@@ -75,7 +75,7 @@ __attribute__((constructor)) void loadStep() noexcept
     } catch (const std::exception& e) {
         reportToHost(e);
     } catch (...) {
-        std::fputs("R52304_KX81207: erro desconhecido ao carregar\n", stderr);
+        qCCritical(host::lcHost, "R52304_KX81207: erro desconhecido ao carregar");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "C_PesquisaGlobal.h"
 
+#include "Logging.h"
 #include "LookupStatement.h"
 
 #include "platform/db/Error.h"
@@ -212,7 +213,9 @@ void OrdenaGridPorColuna(QTableView& grid, int column)
     };
     try {
         reopenWith(QStringList{text});
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        // The user reads the window's own words; the database's are logged.
+        qCWarning(lookup::lcLookup, "filter statement refused: %s", e.what());
         ui::Application::instance().messages().error(QStringLiteral("Erro no filtro!"));
         reopenWith(before);
         return;

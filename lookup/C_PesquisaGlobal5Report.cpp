@@ -1,5 +1,6 @@
 #include "C_PesquisaGlobal5Report.h"
 
+#include "Logging.h"
 #include "SelectionQueryModel.h"
 
 #include "platform/db/Error.h"
@@ -176,8 +177,10 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
             chosen = chosenTexts();
             LimpaParametros();
         }
-    } catch (const std::exception&) {
-        // A failing Open gives none, whatever went wrong.
+    } catch (const std::exception& e) {
+        // A failing Open gives none, whatever went wrong; the cause is only
+        // in the log.
+        qCWarning(lookup::lcLookup, "multi-select lookup failed, nothing chosen: %s", e.what());
         chosen.reset();
     }
     if (!chosen)

@@ -28,6 +28,21 @@ namespace {
 
 constexpr int kPageScrollLines = 10; // Page Up / Page Down move ten increments
 
+// The zoom list's items carry what they do as their data: a percentage, or
+// one of the two fitting modes (no percentage is zero or negative).
+constexpr int kPageWidth = 0;
+constexpr int kWholePage = -1;
+
+struct ZoomItem {
+    const char* caption;
+    int choice; // a percentage, kPageWidth or kWholePage
+};
+
+constexpr ZoomItem kZoomItems[] = {
+    {"Largura da Página", kPageWidth}, {"Página Inteira", kWholePage}, {"Tamanho Normal", 100},
+    {"10%", 10}, {"25%", 25}, {"50%", 50}, {"75%", 75}, {"100%", 100}, {"150%", 150},
+};
+
 QFrame* loweredPanel(QWidget& parent, const QString& name, const QRect& geometry)
 {
     auto* panel = new QFrame(&parent);
@@ -209,10 +224,8 @@ void TF_Preview::BuildZoomGroup(QWidget& parent)
     AdrockComboBox1 = new QComboBox(Panel3);
     AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
     AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
-    AdrockComboBox1->addItems({QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"),
-                               QStringLiteral("Tamanho Normal"), QStringLiteral("10%"), QStringLiteral("25%"),
-                               QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
-                               QStringLiteral("150%")});
+    for (const ZoomItem& item : kZoomItems)
+        AdrockComboBox1->addItem(QString::fromUtf8(item.caption), item.choice);
     AdrockComboBox1->setGeometry(7, 20, 124, 22);
 }
 
@@ -386,20 +399,13 @@ void TF_Preview::NumEdit1KeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers
 
 void TF_Preview::AdrockComboBox1Change(QObject*)
 {
-    using Zoom = report::ReportViewer::ZoomSetting;
-    const QString item = AdrockComboBox1->currentText();
-    if (item == QStringLiteral("Largura da Página")) {
-        ppViewer1->setZoomSetting(Zoom::PageWidth);
-    } else if (item == QStringLiteral("Página Inteira")) {
-        ppViewer1->setZoomSetting(Zoom::WholePage);
-    } else {
-        static const std::pair<const char*, int> percentages[] = {
-            {"Tamanho Normal", 100}, {"10%", 10}, {"25%", 25}, {"50%", 50}, {"75%", 75}, {"100%", 100}, {"150%", 150}};
-        for (const auto& [text, percent] : percentages) {
-            if (item == QString::fromUtf8(text))
-                ppViewer1->setZoomPercentage(percent);
-        }
-    }
+    const int choice = AdrockComboBox1->currentData().toInt();
+    if (choice == kPageWidth)
+        ppViewer1->setZoomSetting(report::ReportViewer::ZoomSetting::PageWidth);
+    else if (choice == kWholePage)
+        ppViewer1->setZoomSetting(report::ReportViewer::ZoomSetting::WholePage);
+    else if (choice > 0)
+        ppViewer1->setZoomPercentage(choice);
     NumEdit1->setFocus();
 }
 

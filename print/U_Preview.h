@@ -47,10 +47,10 @@ public:
     void FormShow(QObject* Sender);
     void B_SairClick(QObject* Sender);
     void B_ImprimeClick(QObject* Sender);
-    void SpeedButton3Click(QObject* Sender);
-    void SpeedButton4Click(QObject* Sender);
-    void SpeedButton5Click(QObject* Sender);
-    void SpeedButton6Click(QObject* Sender);
+    void SpeedButton3Click(QObject* Sender); // first page
+    void SpeedButton4Click(QObject* Sender); // previous page
+    void SpeedButton5Click(QObject* Sender); // next page
+    void SpeedButton6Click(QObject* Sender); // last page
     void NumEdit1Enter(QObject* Sender);
     void NumEdit1Exit(QObject* Sender);
     void NumEdit1KeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift);
@@ -62,19 +62,19 @@ public:
     QWidget* ToolBar1 = nullptr;
     ui::SpeedButton* B_Sair = nullptr;
     ui::SpeedButton* B_Imprime = nullptr;
-    ui::SpeedButton* B_Exportar = nullptr;
-    QFrame* ToolButton7 = nullptr;
+    ui::SpeedButton* B_Exportar = nullptr; // shown only when the owner hands over what to export
+    QFrame* ToolButton7 = nullptr; // the separator after the print button
     QWidget* Panel4 = nullptr;
     QFrame* Panel2 = nullptr;
     QLabel* Label2 = nullptr;
-    ui::SpeedButton* SpeedButton3 = nullptr;
-    ui::SpeedButton* SpeedButton4 = nullptr;
-    TNumEdit* NumEdit1 = nullptr;
-    ui::SpeedButton* SpeedButton5 = nullptr;
-    ui::SpeedButton* SpeedButton6 = nullptr;
+    ui::SpeedButton* SpeedButton3 = nullptr; // first page
+    ui::SpeedButton* SpeedButton4 = nullptr; // previous page
+    TNumEdit* NumEdit1 = nullptr;            // the page box
+    ui::SpeedButton* SpeedButton5 = nullptr; // next page
+    ui::SpeedButton* SpeedButton6 = nullptr; // last page
     QFrame* Panel3 = nullptr;
     QLabel* Label3 = nullptr;
-    QComboBox* AdrockComboBox1 = nullptr;
+    QComboBox* AdrockComboBox1 = nullptr; // the zoom list
     report::ReportViewer* ppViewer1 = nullptr;
     QWidget* Panel1 = nullptr;
     QLabel* L_Status = nullptr;

@@ -4,15 +4,17 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
-  libsqlite3-dev libxlsxwriter-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation2 fonts-dejavu-core
-  xvfb xauth poppler-utils time
-  # The tests read written workbooks back with a real spreadsheet reader
-  # (openpyxl, run by Debian's /usr/bin/python3).
-  python3-openpyxl
+  build-essential cmake ninja-build    # the C++ toolchain and the build
+  pkg-config                           # CMake finds libraries through it
+  qt6-base-dev libgl-dev               # Qt Widgets and PrintSupport; Qt's CMake files look for OpenGL
+  libsqlite3-dev                       # the embedded database
+  libxlsxwriter-dev                    # spreadsheet export
+  libgtest-dev                         # the test suite
+  fonts-liberation2 fonts-dejavu-core  # the fonts the reports and windows name
+  poppler-utils qpdf                   # tests read written PDFs (pdftotext, pdftoppm) and check them (qpdf --check)
+  xvfb xauth                           # windows on a virtual display: velta-host and the screenshot programs
+  time                                 # the benchmarks' peak memory (/usr/bin/time -v)
+  python3-openpyxl                     # tests read written workbooks back with a real spreadsheet reader
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "U_VELTA.h"
 
+#include "Logging.h"
+
 #include "platform/db/DateTime.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -53,8 +55,12 @@ std::optional<QImage> LogotipoEmpresa()
         if (image.isNull())
             return std::nullopt;
         return image;
-    } catch (...) {
+    } catch (const std::exception& e) {
         // A report prints without a logo rather than not at all.
+        qCWarning(session::lcSession, "the company logo was not read: %s", e.what());
+        return std::nullopt;
+    } catch (...) {
+        qCWarning(session::lcSession, "the company logo was not read: unknown error");
         return std::nullopt;
     }
 }

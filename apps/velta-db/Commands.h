@@ -2,7 +2,8 @@
 
 #include <QStringList>
 
-// The two commands of velta-db; each returns the process's exit code and
+// The two commands of velta-db; each reads `args` (the program's name, then
+// what follows the command's name), returns the process's exit code and
 // reports failures on stderr.
 
 // velta-db create [--titles N] DIR
@@ -10,3 +11,6 @@ int runCreate(const QStringList& args);
 
 // velta-db sql DIR 'STATEMENT' [--param NAME=VALUE ...]
 int runSql(const QStringList& args);
+
+// The usage text of the tool, both commands and their options.
+QString veltaDbUsage();

@@ -1,5 +1,8 @@
 #include "Commands.h"
 
+#include "apps/common/CommandLine.h"
+#include "apps/common/Console.h"
+
 #include "platform/db/Error.h"
 #include "platform/erpdb/Accounts.h"
 #include "platform/erpdb/DemoData.h"
@@ -9,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cstdio>
 
 namespace {
 
@@ -19,7 +21,7 @@ constexpr int kRestrictedPasswordLength = 20;
 
 void fail(const QString& message)
 {
-    std::fprintf(stderr, "velta-db: %s\n", message.toLocal8Bit().constData());
+    apps::tell(QStringLiteral("velta-db"), message);
 }
 
 // The accounts of the new database: from the environment when given there,
@@ -59,27 +61,33 @@ QString chooseRestrictedPassword(bool& generated)
 
 int runCreate(const QStringList& args)
 {
+    apps::CommandLine line({{{QStringLiteral("titles")}, QStringLiteral("N"),
+                             QStringLiteral("títulos a pagar do banco de demonstração (padrão 1000)")}});
+    if (!line.parse(args, QStringLiteral("argumento inesperado: %1"))) {
+        fail(line.error());
+        return 2;
+    }
+    if (line.answerHelpOrVersion(QStringLiteral("velta-db"), veltaDbUsage()))
+        return 0;
     int titles = 1000;
-    QString dir;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--titles") && i + 1 < args.size()) {
-            bool ok = false;
-            titles = args[++i].toInt(&ok);
-            if (!ok || titles < 0) {
-                fail(QStringLiteral("--titles espera um número inteiro não negativo"));
-                return 2;
-            }
-        } else if (dir.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
-            dir = args[i];
-        } else {
-            fail(QStringLiteral("argumento inesperado: %1").arg(args[i]));
+    if (line.isSet(QStringLiteral("titles"))) {
+        bool ok = false;
+        titles = line.value(QStringLiteral("titles")).toInt(&ok);
+        if (!ok || titles < 0) {
+            fail(QStringLiteral("--titles espera um número inteiro não negativo"));
             return 2;
         }
     }
-    if (dir.isEmpty()) {
+    const QStringList positional = line.positional();
+    if (positional.isEmpty()) {
         fail(QStringLiteral("informe a pasta do banco de dados"));
         return 2;
     }
+    if (positional.size() > 1) {
+        fail(QStringLiteral("argumento inesperado: %1").arg(positional[1]));
+        return 2;
+    }
+    QString dir = positional[0];
     dir = QFileInfo(dir).absoluteFilePath();
     if (erpdb::holdsDatabase(dir)) {
         fail(QStringLiteral("a pasta %1 já contém um banco de dados").arg(dir));
@@ -111,8 +119,8 @@ int runCreate(const QStringList& args)
         fail(e.message());
         return 1;
     }
-    std::printf("Banco de dados criado em %s com %d títulos.\n", dir.toLocal8Bit().constData(), titles);
+    apps::printOut(QStringLiteral("Banco de dados criado em %1 com %2 títulos.\n").arg(dir).arg(titles));
     if (generated)
-        std::printf("Contas gravadas em %s (somente o dono lê).\n", settingsFile.toLocal8Bit().constData());
+        apps::printOut(QStringLiteral("Contas gravadas em %1 (somente o dono lê).\n").arg(settingsFile));
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "Commands.h"
 
+#include "apps/common/CommandLine.h"
+#include "apps/common/Console.h"
 #include "apps/common/HostSession.h"
 
 #include "platform/db/Database.h"
@@ -13,7 +15,6 @@
 
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -23,7 +24,8 @@ constexpr const char* kAlias = "VELTA_DB";
 
 void fail(const QString& message)
 {
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    // No prefix: a database error starts with its Oracle code.
+    apps::printErr(message + QLatin1Char('\n'));
 }
 
 // Everything written by the statement is undone unless it succeeds.
@@ -62,12 +64,12 @@ void printRows(db::Query& q)
     QStringList header;
     for (int c = 0; c < q.fieldCount(); ++c)
         header << QStringLiteral("%1:%2").arg(q.field(c).fieldName(), QLatin1String(db::kindName(q.field(c).kind())));
-    std::printf("%s\n", header.join(QLatin1Char('\t')).toUtf8().constData());
+    apps::printOut(header.join(QLatin1Char('\t')) + QLatin1Char('\n'));
     for (q.first(); !q.eof(); q.next()) {
         QStringList cells;
         for (int c = 0; c < q.fieldCount(); ++c)
             cells << q.field(c).asString();
-        std::printf("%s\n", cells.join(QLatin1Char('\t')).toUtf8().constData());
+        apps::printOut(cells.join(QLatin1Char('\t')) + QLatin1Char('\n'));
     }
 }
 
@@ -75,21 +77,33 @@ void printRows(db::Query& q)
 
 int runSql(const QStringList& args)
 {
-    if (args.size() < 2) {
+    apps::CommandLine line({{{QStringLiteral("param")}, QStringLiteral("NOME=VALOR"),
+                             QStringLiteral("valor de um parâmetro do comando (texto)")}});
+    if (!line.parse(args, QStringLiteral("argumento inesperado: %1"))) {
+        fail(line.error());
+        return 2;
+    }
+    if (line.answerHelpOrVersion(QStringLiteral("velta-db"), veltaDbUsage()))
+        return 0;
+    const QStringList positional = line.positional();
+    if (positional.size() < 2) {
         fail(QStringLiteral("uso: velta-db sql DIR 'COMANDO' [--param NOME=VALOR ...]"));
         return 2;
     }
-    const QString dir = args[0];
-    const QString statement = args[1];
+    if (positional.size() > 2) {
+        fail(QStringLiteral("argumento inesperado: %1").arg(positional[2]));
+        return 2;
+    }
+    const QString dir = positional[0];
+    const QString statement = positional[1];
     std::vector<std::pair<QString, QString>> params;
-    for (int i = 2; i < args.size(); ++i) {
-        const qsizetype eq = i + 1 < args.size() ? args[i + 1].indexOf(QLatin1Char('=')) : -1;
-        if (args[i] != QLatin1String("--param") || eq <= 0) {
-            fail(QStringLiteral("argumento inesperado: %1").arg(args[i]));
+    for (const QString& param : line.values(QStringLiteral("param"))) {
+        const qsizetype eq = param.indexOf(QLatin1Char('='));
+        if (eq <= 0) {
+            fail(QStringLiteral("argumento inesperado: --param %1").arg(param));
             return 2;
         }
-        ++i;
-        params.emplace_back(args[i].left(eq), args[i].mid(eq + 1));
+        params.emplace_back(param.left(eq), param.mid(eq + 1));
     }
 
     const QString settingsFile = settingsFileFor(dir);
@@ -114,7 +128,7 @@ int runSql(const QStringList& args)
             q.close();
         } else {
             q.execSql();
-            std::printf("%lld linha(s) afetada(s)\n", q.rowsAffected());
+            apps::printOut(QStringLiteral("%1 linha(s) afetada(s)\n").arg(q.rowsAffected()));
         }
         savepoint.release();
         database.unbind();

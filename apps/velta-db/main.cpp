@@ -2,34 +2,37 @@
 
 #include "Commands.h"
 
+#include "apps/common/CommandLine.h"
+#include "apps/common/Console.h"
+
 #include <QCoreApplication>
 
-#include <cstdio>
-
-namespace {
-
-constexpr const char* kUsage =
-    "uso:\n"
-    "  velta-db create [--titles N] DIR\n"
-    "      cria um banco de dados de demonstração na pasta DIR\n"
-    "  velta-db sql DIR 'COMANDO' [--param NOME=VALOR ...]\n"
-    "      executa um comando SQL (dialeto Oracle) no banco de DIR\n";
-
-} // namespace
+QString veltaDbUsage()
+{
+    return QStringLiteral("uso:\n"
+                          "  velta-db create [--titles N] DIR\n"
+                          "      cria um banco de dados de demonstração na pasta DIR\n"
+                          "  velta-db sql DIR 'COMANDO' [--param NOME=VALOR ...]\n"
+                          "      executa um comando SQL (dialeto Oracle) no banco de DIR\n"
+                          "  velta-db --help | --version\n");
+}
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    if (args.isEmpty()) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
-    const QString command = args.takeFirst();
+    const QStringList arguments = app.arguments();
+    const QString command = arguments.value(1);
+    // Each command reads its own options, after its name.
+    const QStringList commandArguments = QStringList{arguments.value(0)} + arguments.mid(2);
     if (command == QLatin1String("create"))
-        return runCreate(args);
+        return runCreate(commandArguments);
     if (command == QLatin1String("sql"))
-        return runSql(args);
-    std::fputs(kUsage, stderr);
+        return runSql(commandArguments);
+
+    apps::CommandLine line({});
+    if (line.parse(arguments, QStringLiteral("argumento inesperado: %1"), false)
+        && line.answerHelpOrVersion(QStringLiteral("velta-db"), veltaDbUsage()))
+        return 0;
+    apps::printErr(veltaDbUsage());
     return 2;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The command line of velta-host.
 struct HostOptions {
@@ -12,9 +13,11 @@ struct HostOptions {
     int company = 1;       // --company N
     int titles = 1000;     // --titles N, for a database made on first use
     bool help = false;
+    bool version = false;
 
-    static const char* usage();
+    static QString usage();
 };
 
-// False with a message for an unknown option or a bad value.
-bool parseHostOptions(int argc, char** argv, HostOptions& options, QString& error);
+// `arguments` starts with the program's name. False with a message for an
+// unknown option or a bad value.
+bool parseHostOptions(const QStringList& arguments, HostOptions& options, QString& error);

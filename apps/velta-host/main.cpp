@@ -9,6 +9,9 @@
 #include "HostOptions.h"
 #include "PluginLoader.h"
 
+#include "apps/common/CommandLine.h"
+#include "apps/common/Console.h"
+#include "apps/common/Logging.h"
 #include "host/R52304_KX81207.h"
 #include "platform/db/Error.h"
 #include "platform/erpdb/Accounts.h"
@@ -25,13 +28,11 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <cstdio>
-
 namespace {
 
 void say(const QString& text)
 {
-    std::fprintf(stderr, "velta-host: %s\n", text.toLocal8Bit().constData());
+    apps::tell(QStringLiteral("velta-host"), text);
 }
 
 bool hasDisplay()
@@ -113,25 +114,29 @@ void scheduleScreenshot(const QString& file, QObject* context)
 
 int main(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     HostOptions options;
     QString error;
-    if (!parseHostOptions(argc, argv, options, error)) {
+    if (!parseHostOptions(arguments, options, error)) {
         say(error);
-        std::fputs(HostOptions::usage(), stderr);
+        apps::printErr(HostOptions::usage());
         return 2;
     }
     if (options.help) {
-        std::fputs(HostOptions::usage(), stdout);
+        apps::printOut(HostOptions::usage());
+        return 0;
+    }
+    if (options.version) {
+        apps::printOut(apps::versionLine(QStringLiteral("velta-host")) + QLatin1Char('\n'));
         return 0;
     }
     if (!hasDisplay()) {
         // Without a display Qt would abort; say how to run instead.
-        QStringList command;
-        for (int i = 0; i < argc; ++i)
-            command << QString::fromLocal8Bit(argv[i]);
         say(QStringLiteral("não há display. Rode sob o Xvfb:\n  xvfb-run -a %1\n"
                            "ou sem janela na tela: QT_QPA_PLATFORM=offscreen %1 --screenshot relatorio.png")
-                .arg(command.join(QLatin1Char(' '))));
+                .arg(arguments.join(QLatin1Char(' '))));
         return 2;
     }
 
@@ -145,6 +150,7 @@ int main(int argc, char** argv)
         dir = QFileInfo(dir).absoluteFilePath();
         if (!erpdb::holdsDatabase(dir))
             createDemoDatabase(dir, options.titles);
+        qCDebug(apps::lcApp, "database in %s", qUtf8Printable(dir));
         const erpdb::Settings settings = settingsFor(dir);
         settings.requireAccount(erpdb::Settings::defaultFile());
 
@@ -152,7 +158,9 @@ int main(int argc, char** argv)
         VeltaDbHandle handle{sizeof(VeltaDbHandle), VELTA_DB_DRIVER_EMBEDDED, db.get()};
         prepareForLibrary(handle, dir, settings, options);
 
-        PluginLoader plugin(options.libraryPath.isEmpty() ? defaultPluginPath() : options.libraryPath);
+        const QString pluginPath = options.libraryPath.isEmpty() ? defaultPluginPath() : options.libraryPath;
+        PluginLoader plugin(pluginPath);
+        qCDebug(apps::lcApp, "plug-in loaded from %s", qUtf8Printable(pluginPath));
         plugin.entries().dbSync(0, &handle, 0);
         if (!options.screenshot.isEmpty())
             scheduleScreenshot(options.screenshot, &app);

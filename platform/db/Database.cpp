@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "Error.h"
+#include "Logging.h"
 #include "Query.h"
 #include "sqlite/SqliteConnection.h"
 #include "velta_db_handle.h"
@@ -75,6 +76,7 @@ void Database::bind(const VeltaDbHandle* handle)
     hostAdapter_ = adoptHandle(*handle);
     borrowed_ = hostAdapter_.get();
     current_ = borrowed_;
+    qCDebug(lcDb, "%s: bound to the host's connection", qUtf8Printable(alias_));
 }
 
 void Database::bind(Connection* borrowed)
@@ -84,6 +86,7 @@ void Database::bind(Connection* borrowed)
     unbind();
     borrowed_ = borrowed;
     current_ = borrowed_;
+    qCDebug(lcDb, "%s: bound to a connection it does not own", qUtf8Printable(alias_));
 }
 
 void Database::unbind()
@@ -101,6 +104,7 @@ Connection& Database::connection()
         return *current_;
     if (!opener_)
         throw Error(QStringLiteral("%1 não tem conexão").arg(alias_));
+    qCDebug(lcDb, "%s: opening its own connection", qUtf8Printable(alias_));
     own_ = opener_(*this);
     current_ = own_.get();
     if (afterConnect) {
@@ -109,6 +113,7 @@ Connection& Database::connection()
         } catch (...) {
             // A session whose set-up failed (role, formats, company) is not
             // usable: drop it so that the next use connects and tries again.
+            qCDebug(lcDb, "%s: session set-up failed, connection dropped", qUtf8Printable(alias_));
             current_ = nullptr;
             own_.reset();
             throw;

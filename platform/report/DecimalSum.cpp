@@ -1,8 +1,34 @@
 #include "DecimalSum.h"
 
+#include "platform/db/Decimal.h"
+
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace report {
+
+namespace {
+
+// The millionths of a double at its decimal reading, rounded half away from
+// zero; nothing for a value the total cannot hold.
+std::optional<__int128> millionthsOf(double value)
+{
+    // 10^32 millionths stay well inside the accumulator's range.
+    constexpr int kMaxIntegerDigits = 26;
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const db::Decimal rounded = db::Decimal::fromDouble(value).rounded(DecimalSum::kPlaces);
+    const std::string integer = rounded.integerDigits();
+    if (integer.size() > kMaxIntegerDigits)
+        return std::nullopt;
+    __int128 units = 0;
+    for (const char digit : integer + rounded.fractionDigits(DecimalSum::kPlaces))
+        units = units * 10 + (digit - '0');
+    return rounded.negative ? -units : units;
+}
+
+} // namespace
 
 void DecimalSum::add(const QVariant& value)
 {
@@ -18,14 +44,10 @@ void DecimalSum::add(const QVariant& value)
         units_ += static_cast<__int128>(value.toLongLong()) * 1000000;
         return;
     case QMetaType::Double:
-    case QMetaType::Float: {
-        // Long double keeps the product exact enough to round to the nearest
-        // millionth for any amount below 10^12.
-        const long double scaled = static_cast<long double>(value.toDouble()) * 1000000.0L;
-        if (std::isfinite(static_cast<double>(scaled)))
-            units_ += static_cast<__int128>(std::llroundl(scaled));
+    case QMetaType::Float:
+        if (const auto units = millionthsOf(value.toDouble()))
+            units_ += *units;
         return;
-    }
     default:
         return;
     }

@@ -9,11 +9,29 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <limits>
 
 namespace report {
 namespace {
 
 constexpr double kEpsilon = 1e-6;
+// The lower limit of a render that takes a band down to its end.
+constexpr double kToBandEnd = std::numeric_limits<double>::infinity();
+
+// A band's events around its printing, in the order the layouts rely on:
+// before-print (which may hide the band for this printing), then, only for
+// a band still visible, the printing itself and after-print.
+template <typename Print>
+void withBandEvents(Band& band, Print&& print)
+{
+    if (band.beforePrint)
+        band.beforePrint(band);
+    if (!band.visible)
+        return;
+    print();
+    if (band.afterPrint)
+        band.afterPrint(band);
+}
 
 bool sameValue(const QVariant& a, const QVariant& b)
 {
@@ -154,9 +172,14 @@ void Generator::walk(ReportBody& body, double x)
     const auto& groups = body.groups();
     std::vector<QVariant> groupValues(groups.size());
 
-    const bool isChild = &body != &report_;
-    if (isChild && (!pipeline || (pipeline->first(), pipeline->eof())))
-        return; // a sub-report without rows prints nothing
+    if (&body != &report_) {
+        // A sub-report without rows prints nothing, not even its title.
+        if (!pipeline)
+            return;
+        pipeline->first();
+        if (pipeline->eof())
+            return;
+    }
 
     if (Band* title = body.titleBand())
         printBand(*title, pipeline, x);
@@ -221,22 +244,20 @@ void Generator::printBand(Band& band, DataPipeline* pipeline, double x)
 {
     if (cancelled())
         return;
-    if (band.beforePrint)
-        band.beforePrint(band);
-    if (!band.visible)
-        return;
-    const double left = report_.page.margins.left() + x;
-    if (SubReport* sub = visibleSubReport(band)) {
-        const double subTop = sub->frame.top();
-        const double subBottom = sub->frame.bottom();
-        place(render(band, pipeline, left, 0, subTop, subTop));
-        walk(sub->child(), x + sub->frame.left());
-        place(render(band, pipeline, left, subBottom, 1e9, std::max(0.0, band.height - subBottom)));
-    } else {
-        place(render(band, pipeline, left, 0, 1e9, band.height));
-    }
-    if (band.afterPrint)
-        band.afterPrint(band);
+    withBandEvents(band, [&] {
+        const double left = report_.page.margins.left() + x;
+        if (SubReport* sub = visibleSubReport(band)) {
+            // The band's part above the sub-report, the sub-report's own
+            // bands, then the band's part below it.
+            const double subTop = sub->frame.top();
+            const double subBottom = sub->frame.bottom();
+            place(render(band, pipeline, left, 0, subTop, subTop));
+            walk(sub->child(), x + sub->frame.left());
+            place(render(band, pipeline, left, subBottom, kToBandEnd, std::max(0.0, band.height - subBottom)));
+        } else {
+            place(render(band, pipeline, left, 0, kToBandEnd, band.height));
+        }
+    });
 }
 
 Generator::Output Generator::render(Band& band, DataPipeline* pipeline, double x, double fromY,
@@ -366,22 +387,22 @@ void Generator::startPage()
     document_.pages.back().items.reserve(largestPage_);
     pageOpen_ = true;
     const PageSetup& setup = report_.page;
-    const double footerHeight = report_.pageFooterBand() && report_.pageFooterBand()->visible
-        ? report_.pageFooterBand()->height : 0.0;
+    // The footer's room is kept now, before the page's first band is placed,
+    // while the footer's before-print runs only when the page is finished
+    // (so that it sees the whole page): the room follows the footer's
+    // visibility as the previous page's events left it.
+    const Band* footer = report_.pageFooterBand();
+    const double footerHeight = footer && footer->visible ? footer->height : 0.0;
     y_ = setup.margins.top();
     bodyBottom_ = setup.pageSize().height() - setup.margins.bottom() - footerHeight;
     bodyTop_ = y_;
     if (Band* header = report_.pageHeaderBand()) {
-        if (header->beforePrint)
-            header->beforePrint(*header);
-        if (header->visible) {
-            Output out = render(*header, report_.pipeline, setup.margins.left(), 0, 1e9, header->height);
+        withBandEvents(*header, [&] {
+            Output out = render(*header, report_.pipeline, setup.margins.left(), 0, kToBandEnd, header->height);
             const double height = out.height;
             put(out, 0);
             y_ += height;
-            if (header->afterPrint)
-                header->afterPrint(*header);
-        }
+        });
     }
     bodyTop_ = y_;
     freshPageTop_ = y_;
@@ -394,15 +415,11 @@ void Generator::finishPage()
     pageOpen_ = false;
     const PageSetup& setup = report_.page;
     if (Band* footer = report_.pageFooterBand()) {
-        if (footer->beforePrint)
-            footer->beforePrint(*footer);
-        if (footer->visible) {
+        withBandEvents(*footer, [&] {
             y_ = setup.pageSize().height() - setup.margins.bottom() - footer->height;
-            Output out = render(*footer, report_.pipeline, setup.margins.left(), 0, 1e9, footer->height);
+            Output out = render(*footer, report_.pipeline, setup.margins.left(), 0, kToBandEnd, footer->height);
             put(out, 0);
-            if (footer->afterPrint)
-                footer->afterPrint(*footer);
-        }
+        });
     }
     if (control_ && control_->pageDone)
         control_->pageDone(document_);

@@ -1,19 +1,16 @@
 #include "Application.h"
 
 #include "Abort.h"
+#include "Logging.h"
 
-#include <QLoggingCategory>
 #include <QWidget>
 
 #include <algorithm>
-#include <cstdio>
 #include <stdexcept>
 
 namespace ui {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcApplication, "velta.ui.application")
 
 Application* g_current = nullptr;
 
@@ -118,10 +115,10 @@ void Application::handleException(QObject* sender, std::exception_ptr error) noe
             // the handler's own failure is only worth a log line. Nothing
             // is handed to the handler again, so a failing handler cannot
             // loop.
-            qCWarning(lcApplication, "error handler failed (%s) while handling: %s", failure.what(), e.what());
+            qCWarning(lcUi, "error handler failed (%s) while handling: %s", failure.what(), e.what());
             showException(e);
         } catch (...) {
-            qCWarning(lcApplication, "error handler failed while handling: %s", e.what());
+            qCWarning(lcUi, "error handler failed while handling: %s", e.what());
             showException(e);
         }
     } catch (...) {
@@ -135,8 +132,7 @@ void Application::showException(const std::exception& error) noexcept
         messages_->error(QString::fromUtf8(error.what()));
     } catch (...) {
         // Nothing is left to show it with.
-        std::fputs(error.what(), stderr);
-        std::fputc('\n', stderr);
+        qCCritical(lcUi, "error not shown (no message box): %s", error.what());
     }
 }
 

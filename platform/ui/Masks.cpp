@@ -1,5 +1,7 @@
 #include "Masks.h"
 
+#include "platform/db/Decimal.h"
+
 #include <QDate>
 #include <QTime>
 #include <QVarLengthArray>
@@ -10,114 +12,18 @@
 
 namespace ui {
 
-// |value| = 0.d1 d2 d3 ... x 10^pointAt: the significant digits without
-// leading or trailing zeros (none at all for zero) and where the decimal
-// point stands among them (it may stand before or after all of them).
-struct NumberMask::Digits {
-    using Buffer = QVarLengthArray<char, 48>; // a double's 17 digits and any cent total fit
-
-    bool negative = false;
-    Buffer digits;
-    int pointAt = 0;
-
-    bool isZero() const { return digits.isEmpty(); }
-};
-
 namespace {
 
-using Digits = NumberMask::Digits;
-
-void dropNeedlessZeros(Digits& d)
+// The digits a mask rounds from: a double's 17 significant digits,
+// correctly rounded (the classic FormatFloat reads a double that way).
+db::Decimal digitsOf(double value)
 {
-    qsizetype leading = 0;
-    while (leading < d.digits.size() && d.digits[leading] == '0')
-        ++leading;
-    d.digits.remove(0, leading);
-    d.pointAt -= static_cast<int>(leading);
-    while (!d.digits.isEmpty() && d.digits.back() == '0')
-        d.digits.removeLast();
-    if (d.digits.isEmpty()) {
-        d.pointAt = 0;
-        d.negative = false;
-    }
+    return db::Decimal::fromDouble(value, db::Decimal::kDoubleDigits);
 }
 
-Digits digitsOf(double value)
+db::Decimal digitsOf(const QString& decimalText)
 {
-    // 17 significant digits, correctly rounded: the digits the classic
-    // FormatFloat rounds from. std::to_chars gives exactly printf's "%.16e"
-    // digits without its locale and multi-precision machinery.
-    char buf[40];
-    const char* end = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 16).ptr;
-    const char* e = std::find(static_cast<const char*>(buf), end, 'e'); // "d.dddddddddddddddde+xx"
-    Digits d;
-    d.negative = std::signbit(value);
-    d.digits.append(buf[0]);
-    d.digits.append(buf + 2, e - (buf + 2));
-    int exponent = 0;
-    for (const char* p = e + 2; p < end; ++p)
-        exponent = exponent * 10 + (*p - '0');
-    d.pointAt = (e[1] == '-' ? -exponent : exponent) + 1;
-    dropNeedlessZeros(d);
-    return d;
-}
-
-Digits digitsOf(const QString& decimalText)
-{
-    QStringView t = QStringView(decimalText).trimmed();
-    Digits d;
-    if (t.startsWith(QLatin1Char('-'))) {
-        d.negative = true;
-        t = t.mid(1);
-    }
-    const qsizetype point = t.indexOf(QLatin1Char('.'));
-    d.pointAt = static_cast<int>(point < 0 ? t.size() : point);
-    for (QChar c : t)
-        if (c != QLatin1Char('.'))
-            d.digits.append(static_cast<char>(c.unicode()));
-    dropNeedlessZeros(d);
-    return d;
-}
-
-// |d| rounded half away from zero to `places` fraction digits.
-struct RoundedDigits {
-    Digits::Buffer integer;  // without leading zeros, empty for zero
-    Digits::Buffer fraction; // exactly `places` digits
-
-    bool isZero() const
-    {
-        return std::all_of(integer.begin(), integer.end(), [](char c) { return c == '0'; })
-            && std::all_of(fraction.begin(), fraction.end(), [](char c) { return c == '0'; });
-    }
-};
-
-RoundedDigits rounded(const Digits& d, int places)
-{
-    Digits::Buffer digits = d.digits;
-    int pointAt = d.pointAt;
-    const int kept = pointAt + places; // digits left of the rounding position
-    if (kept < digits.size()) {
-        const bool up = kept >= 0 && digits[kept] >= '5';
-        digits.resize(std::max(kept, 0));
-        if (up) {
-            qsizetype i = digits.size() - 1;
-            while (i >= 0 && digits[i] == '9')
-                digits[i--] = '0';
-            if (i >= 0) {
-                ++digits[i];
-            } else {
-                digits.insert(digits.cbegin(), '1');
-                ++pointAt;
-            }
-        }
-    }
-    auto digitAt = [&](int i) { return i >= 0 && i < digits.size() ? digits[i] : '0'; };
-    RoundedDigits r;
-    for (int i = 0; i < pointAt; ++i)
-        r.integer.append(digitAt(i));
-    for (int i = 0; i < places; ++i)
-        r.fraction.append(digitAt(pointAt + i));
-    return r;
+    return db::Decimal::fromPlain(QStringView(decimalText).trimmed().toLatin1().toStdString());
 }
 
 // Splits at ';' outside quoted text.
@@ -164,9 +70,9 @@ public:
             text_.append(QChar(QLatin1Char(c)));
         return *this;
     }
-    TextBuilder& operator+=(const Digits::Buffer& digits)
+    TextBuilder& operator+=(const std::string& digits)
     {
-        return *this += QLatin1String(digits.data(), digits.size());
+        return *this += QLatin1String(digits.data(), static_cast<qsizetype>(digits.size()));
     }
     QString toString() const { return QString(text_.constData(), text_.size()); }
 
@@ -287,16 +193,18 @@ NumberMask::Section NumberMask::parseSection(const QString& text)
     return section;
 }
 
-QString NumberMask::render(const Section& section, const Digits& magnitude, bool valueIsZero,
+QString NumberMask::render(const Section& section, const db::Decimal& magnitude, bool valueIsZero,
                            bool minus, const FormatSettings& fs)
 {
-    const RoundedDigits d = rounded(magnitude, section.decimals);
+    const db::Decimal d = magnitude.rounded(section.decimals);
+    const std::string integer = d.integerDigits();
+    const std::string fraction = d.fractionDigits(section.decimals);
 
     // Optional decimals drop their trailing zeros, except when a value other
     // than zero rounded to nothing: the platform then keeps every place.
-    qsizetype fractionDigits = d.fraction.size();
+    qsizetype fractionDigits = static_cast<qsizetype>(fraction.size());
     if (valueIsZero || !d.isZero()) {
-        while (fractionDigits > section.minDecimals && d.fraction[fractionDigits - 1] == '0')
+        while (fractionDigits > section.minDecimals && fraction[size_t(fractionDigits - 1)] == '0')
             --fractionDigits;
     }
 
@@ -309,19 +217,20 @@ QString NumberMask::render(const Section& section, const Digits& magnitude, bool
             out += piece.literal;
             break;
         case Piece::Kind::Integer: {
-            const qsizetype padding = std::max<qsizetype>(0, section.minIntegerDigits - d.integer.size());
-            const qsizetype count = padding + d.integer.size();
+            const auto digits = static_cast<qsizetype>(integer.size());
+            const qsizetype padding = std::max<qsizetype>(0, section.minIntegerDigits - digits);
+            const qsizetype count = padding + digits;
             for (qsizetype i = 0; i < count; ++i) {
                 if (section.grouping && i > 0 && (count - i) % 3 == 0)
                     out += fs.thousandSeparator;
-                out += QLatin1Char(i < padding ? '0' : d.integer[i - padding]);
+                out += QLatin1Char(i < padding ? '0' : integer[size_t(i - padding)]);
             }
             break;
         }
         case Piece::Kind::Fraction:
             if (fractionDigits > 0) {
                 out += fs.decimalSeparator;
-                out += QLatin1String(d.fraction.data(), fractionDigits);
+                out += QLatin1String(fraction.data(), fractionDigits);
             }
             break;
         }
@@ -329,7 +238,7 @@ QString NumberMask::render(const Section& section, const Digits& magnitude, bool
     return out.toString();
 }
 
-QString NumberMask::formatDigits(const Digits& value, const FormatSettings& fs) const
+QString NumberMask::formatDigits(const db::Decimal& value, const FormatSettings& fs) const
 {
     const bool zero = value.isZero();
     if (value.negative && sections_.size() >= 2 && !sections_[1].empty)
@@ -348,20 +257,21 @@ QString NumberMask::format(double value, const FormatSettings& settings) const
 
 QString NumberMask::formatDecimal(const QString& decimalText, const FormatSettings& settings) const
 {
-    const Digits d = digitsOf(decimalText);
+    const db::Decimal d = digitsOf(decimalText);
     if (!sections_.empty())
         return formatDigits(d, settings);
     // No mask: every digit the text has, none it does not need.
-    const RoundedDigits all = rounded(d, std::max(0, static_cast<int>(d.digits.size()) - d.pointAt));
+    const std::string integer = d.integerDigits();
+    const std::string fraction = d.fractionDigits(static_cast<int>(d.digits.size()) - d.pointPos);
     TextBuilder text;
     if (d.negative)
         text += QLatin1Char('-');
-    if (all.integer.isEmpty())
+    if (integer.empty())
         text += QLatin1Char('0');
-    text += all.integer;
-    if (!all.fraction.isEmpty()) {
+    text += integer;
+    if (!fraction.empty()) {
         text += settings.decimalSeparator;
-        text += all.fraction;
+        text += fraction;
     }
     return text.toString();
 }

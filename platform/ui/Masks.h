@@ -8,6 +8,10 @@
 
 #include <vector>
 
+namespace db {
+struct Decimal;
+}
+
 namespace ui {
 
 // The display masks of the platform, in one place: numbers as the classic
@@ -69,8 +73,6 @@ public:
     QString formatDecimal(const QString& decimalText,
                           const FormatSettings& settings = FormatSettings::process()) const;
 
-    struct Digits; // a number as its decimal digits (Masks.cpp)
-
 private:
     struct Piece {
         enum class Kind : quint8 { Literal, Integer, Fraction };
@@ -87,8 +89,8 @@ private:
     };
 
     static Section parseSection(const QString& section);
-    QString formatDigits(const Digits& value, const FormatSettings& settings) const;
-    static QString render(const Section& section, const Digits& magnitude, bool valueIsZero,
+    QString formatDigits(const db::Decimal& value, const FormatSettings& settings) const;
+    static QString render(const Section& section, const db::Decimal& magnitude, bool valueIsZero,
                           bool minus, const FormatSettings& settings);
 
     QString text_;

@@ -155,6 +155,15 @@ TEST_F(NumEditValue, DefaultsAndAlignment)
     EXPECT_EQ(edit->selectedText(), QStringLiteral("12,00"));
 }
 
+// The line edit's own setter reaches the box's state: the box paints its
+// value where the line edit was told to put it.
+TEST_F(NumEditValue, AlignmentSetThroughTheLineEditIsTheBoxsAlignment)
+{
+    QLineEdit& lineEdit = *edit;
+    lineEdit.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(edit->Alignment(), Qt::AlignLeft);
+}
+
 // ---- focus entry and exit, range, mouse
 
 class NumEditFocus : public NumEditFixture {};

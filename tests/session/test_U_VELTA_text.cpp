@@ -112,10 +112,12 @@ TEST(AlternaHints, AClosingMarkerBeforeTheOpeningOneEndsWithoutLooping)
     db::Query q;
     const QString malformed = QStringLiteral("SELECT 1 /*CLI(F)*/ FROM DUAL /*CLI(I)*/");
     q.setSqlText(malformed);
-    AlternaHints(q, {"CLI"}, false); // returns: what it leaves is open
-    q.setSqlText(QStringLiteral("/*CLI(R)*/"));
+    AlternaHints(q, {"CLI"}, false); // returns, leaving the text as it was
+    EXPECT_EQ(q.sqlText(), malformed);
+    const QString lone = QStringLiteral("/*CLI(R)*/"); // its closing marker overlaps the opening one
+    q.setSqlText(lone);
     AlternaHints(q, {"CLI"}, true);
-    SUCCEED();
+    EXPECT_EQ(q.sqlText(), lone);
 }
 
 TEST(TextoDoValor, TextFormsOfEachKind)

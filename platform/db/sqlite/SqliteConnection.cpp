@@ -1,6 +1,7 @@
 #include "SqliteConnection.h"
 
 #include "../Error.h"
+#include "../Logging.h"
 #include "OracleTranslator.h"
 
 #include <sqlite3.h>
@@ -285,6 +286,11 @@ std::unique_ptr<Cursor> SqliteConnection::execute(const QString& sql, const std:
     std::unique_ptr<Cursor> result = std::make_unique<EmptyCursor>();
     for (size_t i = 0; i < t.statements.size(); ++i) {
         const TranslatedStatement& ts = t.statements[i];
+        // A statement that carries a secret is not cached and not shown.
+        if (t.cacheable)
+            qCDebug(lcDbSql).noquote() << ts.sql;
+        else
+            qCDebug(lcDbSql, "(a statement with a password, not shown)");
         auto stmt = std::make_unique<Statement>(db_, ts.sql);
         stmt->bind(ts, params);
         const int rc = stmt->step();

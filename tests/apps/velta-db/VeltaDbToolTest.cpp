@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -167,6 +168,50 @@ TEST_F(VeltaDbTool, AFailedStatementWritesNothing)
     EXPECT_TRUE(failed.err.startsWith(QLatin1String("ORA-00001: "))) << failed.err.toStdString();
     EXPECT_EQ(sql(name).out, before);
     EXPECT_TRUE(before.contains(QStringLiteral("BANCO DO BRASIL"))) << before.toStdString();
+}
+
+// Help and version answer on standard output; a mistake in the command line
+// ends with exit code 2 and the tool's words on standard error.
+TEST_F(VeltaDbTool, AnswersItsOptionsAndNamesMistakes)
+{
+    struct Case {
+        const char* why;
+        QStringList arguments;
+        int exitCode;
+        QString out; // expected start of standard output
+        QString err; // expected start of standard error
+    };
+    const QString sample = tmp_->filePath(QStringLiteral("nunca-criada"));
+    const Case cases[] = {
+        {"help", {QStringLiteral("--help")}, 0, QStringLiteral("uso:\n  velta-db create"), QString()},
+        {"version", {QStringLiteral("--version")}, 0, QStringLiteral("velta-db "), QString()},
+        {"a command's help", {QStringLiteral("sql"), QStringLiteral("-h")}, 0, QStringLiteral("uso:\n"), QString()},
+        {"no command", {}, 2, QString(), QStringLiteral("uso:\n")},
+        {"unknown command", {QStringLiteral("apaga")}, 2, QString(), QStringLiteral("uso:\n")},
+        {"unknown option", {QStringLiteral("create"), QStringLiteral("--linhas"), QStringLiteral("5"), sample}, 2,
+         QString(), QStringLiteral("velta-db: argumento inesperado: --linhas\n")},
+        {"titles not a number", {QStringLiteral("create"), QStringLiteral("--titles=x"), sample}, 2, QString(),
+         QStringLiteral("velta-db: --titles espera um número inteiro não negativo\n")},
+        {"titles without value", {QStringLiteral("create"), sample, QStringLiteral("--titles")}, 2, QString(),
+         QStringLiteral("velta-db: --titles precisa de um valor\n")},
+        {"two folders", {QStringLiteral("create"), sample, QStringLiteral("outra")}, 2, QString(),
+         QStringLiteral("velta-db: argumento inesperado: outra\n")},
+        {"statement missing", {QStringLiteral("sql"), dir_}, 2, QString(), QStringLiteral("uso: velta-db sql DIR")},
+        {"parameter without a name",
+         {QStringLiteral("sql"), dir_, QStringLiteral("SELECT 1 FROM DUAL"), QStringLiteral("--param"), QStringLiteral("=1")},
+         2, QString(), QStringLiteral("argumento inesperado: --param =1\n")},
+        {"parameter in the --opt=value form",
+         {QStringLiteral("sql"), dir_, QStringLiteral("SELECT :B X FROM DUAL"), QStringLiteral("--param=B=7")}, 0,
+         QStringLiteral("X:TEXT\n7\n"), QString()},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = run(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.why << ": " << r.err.toStdString();
+        // An empty expectation means the stream says nothing.
+        EXPECT_TRUE(c.out.isEmpty() ? r.out.isEmpty() : r.out.startsWith(c.out)) << c.why << ": " << r.out.toStdString();
+        EXPECT_TRUE(c.err.isEmpty() ? r.err.isEmpty() : r.err.startsWith(c.err)) << c.why << ": " << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(sample));
 }
 
 int modeOf(const QString& path)

@@ -44,6 +44,14 @@ ToolRun runOnPdf(const QString& program, const QByteArray& pdf, QStringList argu
     return {process.exitCode(), out, QString::fromUtf8(out), QString::fromUtf8(process.readAllStandardError())};
 }
 
+// qpdf's structural check, a reader independent of poppler: cross-reference
+// table, object streams and page tree. Exit code 0 means no error and no
+// warning.
+ToolRun qpdfCheck(const QByteArray& pdf)
+{
+    return runOnPdf(QStringLiteral("qpdf"), pdf, {QStringLiteral("--check"), QStringLiteral("%in")});
+}
+
 int pageCount(const QByteArray& pdf)
 {
     const ToolRun info = runOnPdf(QStringLiteral("pdfinfo"), pdf, {QStringLiteral("%in")});
@@ -122,6 +130,8 @@ TEST(PdfJoinTest, PagesOfEveryDocumentFollowInOrder)
     EXPECT_EQ(pageTexts(joined, &errors),
               QStringList({"um A", "um B", "dois A", "três A", "três B", "três C"}));
     EXPECT_EQ(errors, QString());
+    const ToolRun check = qpdfCheck(joined);
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
     // The first document's information dictionary, its strings untouched.
     const ToolRun info = runOnPdf(QStringLiteral("pdfinfo"), joined, {QStringLiteral("%in")});
     EXPECT_TRUE(info.out.contains(QStringLiteral("Relatório (1 0 R) \\ fim"))) << info.out.toStdString();
@@ -224,6 +234,8 @@ TEST(PdfJoinTest, LongDocumentWrittenInPartsReadsAsOne)
     QString errors;
     const QStringList texts = pageTexts(pdf, &errors);
     EXPECT_EQ(errors, QString());
+    const ToolRun check = qpdfCheck(pdf);
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
     ASSERT_EQ(texts.size(), pages);
     for (int p = 0; p < pages; ++p) {
         EXPECT_TRUE(texts[p].contains(QStringLiteral("Linha da página %1 ").arg(p + 1))) << texts[p].toStdString();

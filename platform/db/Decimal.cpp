@@ -1,11 +1,11 @@
-#include "OracleDecimal.h"
+#include "Decimal.h"
 
 #include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 
-namespace db::sqlite {
+namespace db {
 
 namespace {
 
@@ -185,4 +185,4 @@ double Decimal::toDouble() const
     return value;
 }
 
-} // namespace db::sqlite
+} // namespace db

@@ -1,0 +1,7 @@
+#include "Logging.h"
+
+namespace host {
+
+Q_LOGGING_CATEGORY(lcHost, "velta.host", QtWarningMsg)
+
+} // namespace host

@@ -1,0 +1,7 @@
+#include "Logging.h"
+
+namespace lookup {
+
+Q_LOGGING_CATEGORY(lcLookup, "velta.lookup", QtWarningMsg)
+
+} // namespace lookup

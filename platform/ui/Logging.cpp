@@ -1,0 +1,7 @@
+#include "Logging.h"
+
+namespace ui {
+
+Q_LOGGING_CATEGORY(lcUi, "velta.ui", QtWarningMsg)
+
+} // namespace ui
