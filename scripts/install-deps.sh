@@ -10,6 +10,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth poppler-utils time
+  # zlib: the PDF writer deflates its page streams itself
+  zlib1g-dev
+  # qpdf: the PDF tests check the structure of the files written
+  qpdf
+  # ReportLab: only bench/pdf-vs-peers, which rebuilds the report with it
+  python3-reportlab
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "Document.h"
 
 #include <QGlyphRun>
+#include <QPainterPath>
 #include <QTextLayout>
 
 #include <array>
@@ -20,6 +21,19 @@ int PdfFaces::faceOf(const QRawFont& font)
             return int(i);
     faces_.push_back({key, std::make_unique<TrueTypeSubset>(font)});
     return int(faces_.size() - 1);
+}
+
+int PdfFaces::count() const
+{
+    const std::lock_guard lock(mutex_);
+    return int(faces_.size());
+}
+
+// Threads may be adding faces: the subset itself never moves.
+const TrueTypeSubset& PdfFaces::face(int id) const
+{
+    const std::lock_guard lock(mutex_);
+    return *faces_[size_t(id)].subset;
 }
 
 namespace {
@@ -121,8 +135,9 @@ struct PdfPageWriter::Font {
 struct PdfPageWriter::Shaped {
     struct Run {
         int face = 0;
-        QByteArray glyphs; // a literal string
-        double x = 0;      // from the text's start, points
+        QByteArray glyphs;   // a literal string
+        double x = 0;        // from the text's start, points
+        QPainterPath outline; // instead of glyphs: a face the file cannot embed, in points
     };
     std::vector<Run> runs; // the text's own font: one run
     double width = 0;   // points
@@ -147,6 +162,10 @@ public:
         beginText();
         setFill(colour);
         for (const Shaped::Run& run : shaped.runs) {
+            if (!run.outline.isEmpty()) {
+                outlines_.push_back({&run.outline, QPointF(left + run.x, top + shaped.ascent)});
+                continue;
+            }
             if (run.face != face_ || size != size_) {
                 face_ = run.face;
                 size_ = size;
@@ -168,6 +187,12 @@ public:
             lineX_ = x;
             lineY_ = y;
         }
+        if (outlines_.empty())
+            return;
+        endText();
+        for (const auto& [outline, origin] : outlines_)
+            fill(*outline, origin);
+        outlines_.clear();
     }
 
     void line(const QPointF& from, const QPointF& to, double width, QRgb colour)
@@ -227,6 +252,40 @@ public:
     }
 
 private:
+    // A path in points from `origin` (y down), filled in the fill colour.
+    void fill(const QPainterPath& path, const QPointF& origin)
+    {
+        const auto at = [&](int i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            point(QPointF(origin.x() + e.x, origin.y() + e.y));
+        };
+        for (int i = 0; i < path.elementCount(); ++i) {
+            switch (path.elementAt(i).type) {
+            case QPainterPath::MoveToElement:
+                at(i);
+                out_ += " m\n";
+                break;
+            case QPainterPath::LineToElement:
+                at(i);
+                out_ += " l\n";
+                break;
+            case QPainterPath::CurveToElement: // two control points, then the end
+                if (i + 2 >= path.elementCount())
+                    return;
+                for (int k = 0; k < 3; ++k) {
+                    at(i + k);
+                    out_ += ' ';
+                }
+                out_ += "c\n";
+                i += 2;
+                break;
+            case QPainterPath::CurveToDataElement:
+                break;
+            }
+        }
+        out_ += "f\n";
+    }
+
     void beginText()
     {
         if (inText_)
@@ -294,6 +353,7 @@ private:
 
     QByteArray& out_;
     double pageHeight_;
+    std::vector<std::pair<const QPainterPath*, QPointF>> outlines_;
     bool inText_ = false;
     int face_ = -1;
     double size_ = 0;
@@ -424,12 +484,22 @@ PdfPageWriter::Shaped PdfPageWriter::shapeWithFallback(int fontIndex, const QStr
         if (glyphs.isEmpty())
             continue;
         const int face = faces_.faceOf(run.rawFont());
+        const bool embeddable = faces_.face(face).isValid();
         // Each glyph placed where the layout put it; their fonts' own
         // advances may differ from the layout's.
         for (int g = 0; g < glyphs.size(); ++g) {
             Shaped::Run piece;
             piece.face = face;
             piece.x = positions[g].x() * scale;
+            if (!embeddable) {
+                // Drawn, not written: still seen, though no longer text.
+                QTransform toPoints;
+                toPoints.scale(scale, scale);
+                piece.outline = toPoints.map(run.rawFont().pathForGlyph(glyphs[g]));
+                if (!piece.outline.isEmpty())
+                    shaped.runs.push_back(std::move(piece));
+                continue;
+            }
             piece.glyphs += '(';
             appendGlyph(piece.glyphs, glyphs[g]);
             piece.glyphs += ')';

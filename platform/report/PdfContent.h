@@ -22,16 +22,15 @@ class Document;
 class PdfFaces {
 public:
     int faceOf(const QRawFont& font);
-    // Once the pages are written.
-    int count() const { return int(faces_.size()); }
-    const TrueTypeSubset& face(int id) const { return *faces_[size_t(id)].subset; }
+    int count() const;
+    const TrueTypeSubset& face(int id) const;
 
 private:
     struct Face {
         QString key;
         std::unique_ptr<TrueTypeSubset> subset;
     };
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::vector<Face> faces_;
 };
 
