@@ -38,62 +38,52 @@ const TrueTypeSubset& PdfFaces::face(int id) const
 
 namespace {
 
-constexpr double kPointsPerMm = 72 / 25.4;
-// Text is measured as the printer measures it (at its 1200 dpi), so that
-// the file places every glyph where a printed page does.
-constexpr double kMeasureDpi = 1200;
-constexpr double kPointsPerMeasure = 72 / kMeasureDpi;
+// Pages are drawn in the printer's dots (1200 per inch, from the top left),
+// where text is measured and placed as the printer path places it, so that
+// the file shows every glyph where a printed page does. The stream's own
+// unit is a 64th of a dot, the grid Qt places text on (cutting off, not
+// rounding): positions are whole numbers.
+constexpr double kDotsPerInch = 1200;
+constexpr double kDotsPerMm = kDotsPerInch / 25.4;
+constexpr double kDotsPerPoint = kDotsPerInch / 72;
+constexpr int kUnitsPerDot = 64;
 
-// A number as PDF writes it: at most two decimals (1/7200 inch), no
-// trailing zeros.
-void appendHundredths(QByteArray& out, qint64 hundredths)
+qint64 units(double dots) { return qint64(dots * kUnitsPerDot); }
+
+void appendInteger(QByteArray& out, qint64 value)
 {
-    char buffer[32];
+    char buffer[24];
     char* end = buffer + sizeof buffer;
     char* p = end;
-    const bool negative = hundredths < 0;
-    quint64 value = negative ? quint64(-hundredths) : quint64(hundredths);
-    const int cents = int(value % 100);
-    value /= 100;
-    if (cents) {
-        if (cents % 10) {
-            *--p = char('0' + cents % 10);
-            *--p = char('0' + cents / 10);
-        } else {
-            *--p = char('0' + cents / 10);
-        }
-        *--p = '.';
-    }
+    quint64 magnitude = value < 0 ? quint64(-value) : quint64(value);
     do {
-        *--p = char('0' + value % 10);
-        value /= 10;
-    } while (value);
-    if (negative)
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0)
         *--p = '-';
     out.append(p, end - p);
 }
 
-qint64 hundredths(double points) { return std::llround(points * 100); }
-
-void appendNumber(QByteArray& out, double value) { appendHundredths(out, hundredths(value)); }
+// At most three decimals, no trailing zeros.
+void appendDecimal(QByteArray& out, double value)
+{
+    const qint64 thousandths = std::llround(value * 1000);
+    appendInteger(out, thousandths / 1000);
+    int rest = int(std::abs(thousandths % 1000));
+    if (rest == 0)
+        return;
+    if (thousandths < 0 && thousandths / 1000 == 0)
+        out.insert(out.size() - 1, '-');
+    char digits[4] = {'.', char('0' + rest / 100), char('0' + rest / 10 % 10), char('0' + rest % 10)};
+    int n = 4;
+    while (digits[n - 1] == '0')
+        --n;
+    out.append(digits, n);
+}
 
 // A colour component as a fraction with three decimals.
-void appendComponent(QByteArray& out, int component)
-{
-    if (component <= 0) {
-        out += '0';
-    } else if (component >= 255) {
-        out += '1';
-    } else {
-        int thousandths = int(std::lround(component * 1000.0 / 255));
-        out += '.';
-        char digits[3] = {char('0' + thousandths / 100), char('0' + thousandths / 10 % 10), char('0' + thousandths % 10)};
-        int n = 3;
-        while (n > 1 && digits[n - 1] == '0')
-            --n;
-        out.append(digits, n);
-    }
-}
+void appendComponent(QByteArray& out, int component) { appendDecimal(out, component / 255.0); }
 
 // A glyph number as two bytes of a PDF literal string.
 void appendGlyph(QByteArray& out, quint32 glyph)
@@ -108,23 +98,23 @@ void appendGlyph(QByteArray& out, quint32 glyph)
     }
 }
 
-} // namespace
-
 // A character's glyph in a report font, looked up once per writer.
 struct Glyph {
     enum State : quint8 { Unknown, Present, Missing };
     State state = Unknown;
     quint32 index = 0;
-    double advance = 0; // measuring units
+    double advance = 0; // dots
 };
 using GlyphBlock = std::array<Glyph, 256>;
 
+} // namespace
+
 struct PdfPageWriter::Font {
     QFont font;
-    QRawFont raw; // at the measuring resolution
+    QRawFont raw; // at its size in dots
     int face = -1;
-    double points = 0;
-    double ascent = 0; // points
+    double dots = 0;   // size
+    double ascent = 0; // dots
     bool underline = false;
     // By UTF-16 unit, in blocks of 256 made when first needed.
     std::array<std::unique_ptr<GlyphBlock>, 256> glyphs;
@@ -135,30 +125,37 @@ struct PdfPageWriter::Font {
 struct PdfPageWriter::Shaped {
     struct Run {
         int face = 0;
-        QByteArray glyphs;   // a literal string
-        double x = 0;        // from the text's start, points
-        QPainterPath outline; // instead of glyphs: a face the file cannot embed, in points
+        QByteArray glyphs;    // a literal string
+        double x = 0;         // from the text's start, dots
+        QPainterPath outline; // instead of glyphs: a face the file cannot embed, in dots
     };
     std::vector<Run> runs; // the text's own font: one run
-    double width = 0;   // points
-    double ascent = 0;  // points
+    double width = 0;      // dots
+    double ascent = 0;     // dots
     double underlineOffset = 0;
     double underlineWidth = 0;
 };
 
 // The operators of one content stream, with the graphics state they leave
-// so that nothing is set twice.
+// so that nothing is set twice. Coordinates in dots from the top left.
 class PdfPageWriter::Stream {
 public:
     // Writes into `out`, emptied first; a writer keeps one buffer for all
     // its pages.
-    Stream(QByteArray& out, double pageHeight) : out_(out), pageHeight_(pageHeight) { out_.resize(0); }
+    Stream(QByteArray& out, double pageHeightPoints) : out_(out)
+    {
+        out_.resize(0);
+        // Units of 1/76800 inch, y downwards.
+        out_ += "0.0009375 0 0 -0.0009375 0 ";
+        appendDecimal(out_, pageHeightPoints);
+        out_ += " cm\n";
+    }
 
     void finish() { endText(); }
 
     void text(const Shaped& shaped, double size, double left, double top, QRgb colour)
     {
-        const qint64 y = hundredths(pageHeight_ - top - shaped.ascent);
+        const qint64 y = units(top + shaped.ascent);
         beginText();
         setFill(colour);
         for (const Shaped::Run& run : shaped.runs) {
@@ -170,17 +167,17 @@ public:
                 face_ = run.face;
                 size_ = size;
                 out_ += "/F";
-                out_ += QByteArray::number(run.face);
+                appendInteger(out_, run.face);
                 out_ += ' ';
-                appendNumber(out_, size);
+                appendDecimal(out_, size * kUnitsPerDot);
                 out_ += " Tf\n";
             }
-            // Moves relative to the last text's start, in the rounded units
-            // written, so that no rounding adds up along a line.
-            const qint64 x = hundredths(left + run.x);
-            appendHundredths(out_, x - lineX_);
+            // Moves from the last text's start; the text matrix turns y
+            // upwards again, so that glyphs stand upright.
+            const qint64 x = units(left + run.x);
+            appendInteger(out_, x - lineX_);
             out_ += ' ';
-            appendHundredths(out_, y - lineY_);
+            appendInteger(out_, lineY_ - y);
             out_ += " Td";
             out_ += run.glyphs;
             out_ += "Tj\n";
@@ -213,13 +210,11 @@ public:
             setFill(*fill);
         if (outlineWidth > 0)
             setStroke(qRgb(0, 0, 0), outlineWidth, 2, 2);
-        appendNumber(out_, r.left());
+        point(r.topLeft());
         out_ += ' ';
-        appendNumber(out_, pageHeight_ - r.bottom());
+        appendInteger(out_, units(r.width()));
         out_ += ' ';
-        appendNumber(out_, r.width());
-        out_ += ' ';
-        appendNumber(out_, r.height());
+        appendInteger(out_, units(r.height()));
         out_ += fill ? (outlineWidth > 0 ? " re B\n" : " re f\n") : " re S\n";
     }
 
@@ -235,24 +230,25 @@ public:
         out_ += "S\n";
     }
 
+    // The picture's unit square mapped onto `r`, upright.
     void image(int index, const QRectF& r)
     {
         endText();
         out_ += "q ";
-        appendNumber(out_, r.width());
+        appendInteger(out_, units(r.width()));
         out_ += " 0 0 ";
-        appendNumber(out_, r.height());
+        appendInteger(out_, -units(r.height()));
         out_ += ' ';
-        appendNumber(out_, r.left());
+        appendInteger(out_, units(r.left()));
         out_ += ' ';
-        appendNumber(out_, pageHeight_ - r.bottom());
+        appendInteger(out_, units(r.bottom()));
         out_ += " cm /Im";
-        out_ += QByteArray::number(index);
+        appendInteger(out_, index);
         out_ += " Do Q\n";
     }
 
 private:
-    // A path in points from `origin` (y down), filled in the fill colour.
+    // A path in dots from `origin`, filled in the fill colour.
     void fill(const QPainterPath& path, const QPointF& origin)
     {
         const auto at = [&](int i) {
@@ -290,7 +286,7 @@ private:
     {
         if (inText_)
             return;
-        out_ += "BT\n";
+        out_ += "BT 1 0 0 -1 0 0 Tm\n";
         inText_ = true;
         lineX_ = lineY_ = 0;
     }
@@ -305,9 +301,9 @@ private:
 
     void point(const QPointF& p)
     {
-        appendNumber(out_, p.x());
+        appendInteger(out_, units(p.x()));
         out_ += ' ';
-        appendNumber(out_, pageHeight_ - p.y());
+        appendInteger(out_, units(p.y()));
     }
 
     void setFill(QRgb colour)
@@ -326,19 +322,21 @@ private:
             colourOperands(colour);
             out_ += " RG\n";
         }
-        const qint64 w = std::max<qint64>(1, hundredths(width));
+        const qint64 w = std::max<qint64>(1, units(width));
         if (w != lineWidth_) {
             lineWidth_ = w;
-            appendHundredths(out_, w);
+            appendInteger(out_, w);
             out_ += " w\n";
         }
         if (cap != cap_) {
             cap_ = cap;
-            out_ += QByteArray::number(cap) + " J\n";
+            appendInteger(out_, cap);
+            out_ += " J\n";
         }
         if (join != join_) {
             join_ = join;
-            out_ += QByteArray::number(join) + " j\n";
+            appendInteger(out_, join);
+            out_ += " j\n";
         }
     }
 
@@ -352,7 +350,6 @@ private:
     }
 
     QByteArray& out_;
-    double pageHeight_;
     std::vector<std::pair<const QPainterPath*, QPointF>> outlines_;
     bool inText_ = false;
     int face_ = -1;
@@ -362,22 +359,22 @@ private:
     // The PDF initial state: black, width 1, butt caps, mitred joins.
     QRgb fill_ = qRgb(0, 0, 0);
     QRgb stroke_ = qRgb(0, 0, 0);
-    qint64 lineWidth_ = 100;
+    qint64 lineWidth_ = 1;
     int cap_ = 0;
     int join_ = 0;
 };
 
-PdfPageWriter::PdfPageWriter(const Document& document, PdfFaces& faces)
-    : document_(document), faces_(faces), scratch_(std::make_unique<Shaped>())
+PdfPageWriter::PdfPageWriter(const Document& document, double pageHeight, PdfFaces& faces)
+    : document_(document), pageHeight_(pageHeight), faces_(faces), scratch_(std::make_unique<Shaped>())
 {
     for (const ReportFont& f : document.fonts) {
         Font font;
         font.font = f.toQFont();
         font.raw = QRawFont::fromFont(font.font);
-        font.raw.setPixelSize(f.pointSize / kPointsPerMeasure);
-        font.points = f.pointSize;
+        font.dots = f.pointSize * kDotsPerPoint;
+        font.raw.setPixelSize(font.dots);
         font.underline = f.underline;
-        font.ascent = font.raw.ascent() * kPointsPerMeasure;
+        font.ascent = font.raw.ascent();
         if (font.raw.isValid())
             font.face = faces_.faceOf(font.raw);
         fonts_.push_back(std::move(font));
@@ -441,10 +438,10 @@ bool PdfPageWriter::shapeInFont(Font& font, const QString& text, Shaped& shaped)
         width += glyph.advance;
     }
     run.glyphs += ')';
-    shaped.width = width * kPointsPerMeasure;
+    shaped.width = width;
     shaped.ascent = font.ascent;
-    shaped.underlineOffset = font.raw.underlinePosition() * kPointsPerMeasure;
-    shaped.underlineWidth = font.raw.lineThickness() * kPointsPerMeasure;
+    shaped.underlineOffset = font.raw.underlinePosition();
+    shaped.underlineWidth = font.raw.lineThickness();
     return true;
 }
 
@@ -454,8 +451,8 @@ PdfPageWriter::Shaped PdfPageWriter::shapeWithFallback(int fontIndex, const QStr
 {
     const Font& font = fonts_[size_t(fontIndex)];
     QFont measured = font.font;
-    measured.setPixelSize(std::max(1, int(std::lround(font.points / kPointsPerMeasure))));
-    const double scale = font.points / kPointsPerMeasure / measured.pixelSize() * kPointsPerMeasure;
+    measured.setPixelSize(std::max(1, int(std::lround(font.dots))));
+    const double scale = font.dots / measured.pixelSize();
     QTextLayout layout(text, measured);
     layout.beginLayout();
     QTextLine line = layout.createLine();
@@ -465,8 +462,8 @@ PdfPageWriter::Shaped PdfPageWriter::shapeWithFallback(int fontIndex, const QStr
         return shaped;
     shaped.width = line.naturalTextWidth() * scale;
     shaped.ascent = line.ascent() * scale;
-    shaped.underlineOffset = font.raw.underlinePosition() * kPointsPerMeasure;
-    shaped.underlineWidth = font.raw.lineThickness() * kPointsPerMeasure;
+    shaped.underlineOffset = font.raw.underlinePosition();
+    shaped.underlineWidth = font.raw.lineThickness();
 
     // Which character each glyph stands for, for copying text out.
     for (int i = 0; i < text.size(); ++i) {
@@ -511,17 +508,15 @@ PdfPageWriter::Shaped PdfPageWriter::shapeWithFallback(int fontIndex, const QStr
 
 const QByteArray& PdfPageWriter::content(int pageIndex)
 {
-    const double pageHeight = document_.pageSize.height() * kPointsPerMm;
-    Stream stream(content_, pageHeight);
-    const auto points = [](const QRectF& mm) {
-        return QRectF(mm.x() * kPointsPerMm, mm.y() * kPointsPerMm, mm.width() * kPointsPerMm,
-                      mm.height() * kPointsPerMm);
+    Stream stream(content_, pageHeight_);
+    const auto dots = [](const QRectF& mm) {
+        return QRectF(mm.x() * kDotsPerMm, mm.y() * kDotsPerMm, mm.width() * kDotsPerMm, mm.height() * kDotsPerMm);
     };
-    // A pen is never thinner than one dot of the 1200 dpi devices.
-    const auto penWidth = [](float penPoints) { return std::max(double(penPoints), kPointsPerMeasure); };
+    // A pen is never thinner than one dot.
+    const auto penWidth = [](float penPoints) { return std::max(1.0, penPoints * kDotsPerPoint); };
 
     for (const DrawItem& item : document_.pages[size_t(pageIndex)].items) {
-        const QRectF rect = points(item.rect);
+        const QRectF rect = dots(item.rect);
         switch (item.kind) {
         case DrawItem::Kind::Text:
         case DrawItem::Kind::PageText: {
@@ -537,7 +532,7 @@ const QByteArray& PdfPageWriter::content(int pageIndex)
             else if (item.alignment & Qt::AlignHCenter)
                 left = rect.left() + (rect.width() - s.width) / 2;
             if (!s.runs.empty())
-                stream.text(s, font.points, left, rect.top(), item.color.rgb());
+                stream.text(s, font.dots, left, rect.top(), item.color.rgb());
             if (font.underline && s.width > 0) {
                 const double y = rect.top() + s.ascent + s.underlineOffset;
                 stream.line(QPointF(left, y), QPointF(left + s.width, y), s.underlineWidth, item.color.rgb());
@@ -545,8 +540,8 @@ const QByteArray& PdfPageWriter::content(int pageIndex)
             break;
         }
         case DrawItem::Kind::Line:
-            stream.line(QPointF(item.rect.left() * kPointsPerMm, item.rect.top() * kPointsPerMm),
-                        QPointF(item.rect.right() * kPointsPerMm, item.rect.bottom() * kPointsPerMm),
+            stream.line(QPointF(item.rect.left() * kDotsPerMm, item.rect.top() * kDotsPerMm),
+                        QPointF(item.rect.right() * kDotsPerMm, item.rect.bottom() * kDotsPerMm),
                         penWidth(item.penPoints), item.color.rgb());
             break;
         case DrawItem::Kind::Rect: {

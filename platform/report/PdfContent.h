@@ -44,7 +44,8 @@ using GlyphsUsed = std::vector<std::map<quint32, QString>>;
 // the same few texts.
 class PdfPageWriter {
 public:
-    PdfPageWriter(const Document& document, PdfFaces& faces);
+    // `pageHeight` in points: where the top of the page is.
+    PdfPageWriter(const Document& document, double pageHeight, PdfFaces& faces);
     ~PdfPageWriter();
 
     // Valid until the next call.
@@ -61,6 +62,7 @@ private:
     void noteGlyph(int face, quint32 glyph, const QString& text);
 
     const Document& document_;
+    double pageHeight_;
     PdfFaces& faces_;
     std::vector<Font> fonts_;
     GlyphsUsed used_;

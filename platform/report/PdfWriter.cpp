@@ -5,6 +5,7 @@
 #include "PdfContent.h"
 
 #include <QIODevice>
+#include <QPageSize>
 #include <QThread>
 
 #include <algorithm>
@@ -18,10 +19,9 @@
 namespace report {
 namespace {
 
-constexpr double kPointsPerMm = 72 / 25.4;
-// Page streams are mostly repeated operators and glyph codes: the fastest
-// zlib level packs them within a few per cent of the default one at a
-// fraction of its time.
+// The fastest zlib level: on report pages its streams come out about a
+// fifth larger than at the default level, in three quarters of the time,
+// and the file stays smaller than the usual report libraries' files.
 constexpr int kCompressionLevel = 1;
 constexpr int kPagesPerThreadAtLeast = 4;
 constexpr int kThreadsAtMost = 8;
@@ -288,7 +288,7 @@ struct WrittenPages {
     GlyphsUsed glyphs;
 };
 
-WrittenPages writePages(const Document& document, PdfFaces& faces)
+WrittenPages writePages(const Document& document, double pageHeight, PdfFaces& faces)
 {
     const int pages = document.pageCount();
     WrittenPages written;
@@ -299,7 +299,7 @@ WrittenPages writePages(const Document& document, PdfFaces& faces)
     // in their order whatever the threads meet first.
     std::vector<std::unique_ptr<PdfPageWriter>> writers;
     for (int t = 0; t < threads; ++t)
-        writers.push_back(std::make_unique<PdfPageWriter>(document, faces));
+        writers.push_back(std::make_unique<PdfPageWriter>(document, pageHeight, faces));
     std::vector<std::exception_ptr> errors(static_cast<size_t>(threads));
     std::atomic<int> next{0};
     const auto work = [&](int t) {
@@ -329,12 +329,23 @@ WrittenPages writePages(const Document& document, PdfFaces& faces)
     return written;
 }
 
+// The paper in whole points, as the printer sizes its pages: a page drawn
+// on either lies at the same place.
+QSize paperPoints(const QSizeF& mm)
+{
+    const bool landscape = mm.width() > mm.height();
+    const QSize portrait =
+        QPageSize(landscape ? mm.transposed() : mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch).sizePoints();
+    return landscape ? portrait.transposed() : portrait;
+}
+
 } // namespace
 
 void writePdfFile(const Document& document, QIODevice& device, const QDateTime& created)
 {
+    const QSize paper = paperPoints(document.pageSize);
     PdfFaces faces;
-    const WrittenPages pages = writePages(document, faces);
+    const WrittenPages pages = writePages(document, paper.height(), faces);
 
     enum : int { kCatalog = 1, kPageTree, kInfo, kResources, kReserved = kResources };
     PdfFile file(kReserved);
@@ -342,8 +353,8 @@ void writePdfFile(const Document& document, QIODevice& device, const QDateTime& 
     file.object(kInfo, "<< /Creator " + pdfString(QStringLiteral("VELTA")) + " /Producer "
                            + pdfString(QStringLiteral("VELTA")) + " /CreationDate " + pdfDate(created) + " >>");
 
-    const QByteArray mediaBox = "[0 0 " + number(document.pageSize.width() * kPointsPerMm) + ' '
-        + number(document.pageSize.height() * kPointsPerMm) + ']';
+    const QByteArray mediaBox =
+        "[0 0 " + QByteArray::number(paper.width()) + ' ' + QByteArray::number(paper.height()) + ']';
     // A file needs a page: a document without any gets a blank one.
     std::vector<QByteArray> streams = pages.streams;
     if (streams.empty())

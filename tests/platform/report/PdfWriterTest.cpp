@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPrinter>
 #include <QProcess>
 #include <QRawFont>
@@ -231,7 +232,7 @@ TEST_F(PdfWriterTest, DocumentWithoutPagesGivesOneBlankPage)
     EXPECT_EQ(run(QStringLiteral("qpdf"), {QStringLiteral("--check"), file}).exitCode, 0);
     const ToolRun info = run(QStringLiteral("pdfinfo"), {file});
     EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << qPrintable(info.out);
-    EXPECT_TRUE(info.out.contains(QStringLiteral("595.28 x 841.89 pts"))) << qPrintable(info.out);
+    EXPECT_TRUE(info.out.contains(QStringLiteral("595 x 842 pts"))) << qPrintable(info.out);
 }
 
 TEST(TrueTypeSubsetTest, KeepsTheOutlinesOfUsedGlyphsAndTheirPartsOnly)
@@ -242,13 +243,13 @@ TEST(TrueTypeSubsetTest, KeepsTheOutlinesOfUsedGlyphsAndTheirPartsOnly)
     // Accented capitals are often built of a letter and an accent.
     const QString used = QStringLiteral("AÁÇãé1,");
     const QList<quint32> glyphs = full.glyphIndexesForString(used);
-    const QRawFont cut(subset.build(std::set<quint32>(glyphs.begin(), glyphs.end())), 12);
+    const QRawFont cut(subset.build(std::set<quint32>(glyphs.begin(), glyphs.end())), full.pixelSize());
     ASSERT_TRUE(cut.isValid());
     for (int i = 0; i < glyphs.size(); ++i) {
         EXPECT_FALSE(cut.pathForGlyph(glyphs[i]).isEmpty()) << qPrintable(used.mid(i, 1));
         EXPECT_EQ(cut.pathForGlyph(glyphs[i]), full.pathForGlyph(glyphs[i])) << qPrintable(used.mid(i, 1));
         // Qt keeps advances in 1/64 pixel.
-        EXPECT_NEAR(subset.advance(glyphs[i]) * 12.0 / subset.unitsPerEm(),
+        EXPECT_NEAR(subset.advance(glyphs[i]) * full.pixelSize() / subset.unitsPerEm(),
                     full.advancesForGlyphIndexes({glyphs[i]}).at(0).x(), 1.0 / 64)
             << qPrintable(used.mid(i, 1));
     }
