@@ -3,6 +3,7 @@
 #include "Document.h"
 
 #include <QGlyphRun>
+#include <QHash>
 #include <QPainterPath>
 #include <QTextLayout>
 

@@ -3,7 +3,6 @@
 #include "TrueTypeSubset.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QRawFont>
 #include <QString>
 
