@@ -9,12 +9,14 @@ packages=(
   qt6-base-dev libgl-dev               # Qt Widgets and PrintSupport; Qt's CMake files look for OpenGL
   libsqlite3-dev                       # the embedded database
   libxlsxwriter-dev                    # spreadsheet export
+  zlib1g-dev                           # the PDF writer deflates its page streams itself
   libgtest-dev                         # the test suite
   fonts-liberation2 fonts-dejavu-core  # the fonts the reports and windows name
   poppler-utils qpdf                   # tests read written PDFs (pdftotext, pdftoppm) and check them (qpdf --check)
   xvfb xauth                           # windows on a virtual display: velta-host and the screenshot programs
   time                                 # the benchmarks' peak memory (/usr/bin/time -v)
   python3-openpyxl                     # tests read written workbooks back with a real spreadsheet reader
+  python3-reportlab                    # only bench/pdf-vs-peers, which rebuilds the report with it
 )
 
 missing=()

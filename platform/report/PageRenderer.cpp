@@ -2,25 +2,20 @@
 
 #include "Document.h"
 #include "Error.h"
-#include "PdfJoin.h"
+#include "PdfWriter.h"
 
-#include <QBuffer>
 #include <QGlyphRun>
 #include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QRawFont>
 #include <QSaveFile>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
-#include <thread>
 
 namespace report {
 namespace {
@@ -248,69 +243,6 @@ void printDocument(const Document& document, QPrinter& printer, int from, int to
     painter.end();
 }
 
-namespace {
-
-// Pages [from, to) as a PDF document on `device`.
-void writePdfPages(const Document& document, int from, int to, QIODevice& device)
-{
-    QPdfWriter writer(&device);
-    writer.setResolution(1200);
-    writer.setPageLayout(layoutOf(document));
-    writer.setCreator(QStringLiteral("VELTA"));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw Error(QStringLiteral("Não foi possível iniciar o arquivo PDF"));
-    TextPainter texts(document, writer);
-    for (int page = from; page < to; ++page) {
-        if (page > from)
-            writer.newPage();
-        drawItems(painter, document, page, texts);
-    }
-    if (from == to)
-        painter.fillRect(QRectF(0, 0, 1, 1), Qt::white);
-    painter.end();
-}
-
-// The PDF writer spends most of its time compressing page streams, on one
-// core. A long document is therefore written in parts, one per core, each by
-// a writer of its own (with its own fonts), and the parts are joined. A
-// short one is not worth the second copy of its fonts.
-constexpr int kPagesPerPartAtLeast = 32;
-constexpr int kPartsAtMost = 8;
-
-int pdfPartCount(int pages)
-{
-    return std::clamp(std::min(QThread::idealThreadCount(), pages / kPagesPerPartAtLeast), 1, kPartsAtMost);
-}
-
-QByteArray writePdfInParts(const Document& document, int parts)
-{
-    std::vector<QByteArray> bytes(static_cast<size_t>(parts));
-    std::vector<std::exception_ptr> errors(static_cast<size_t>(parts));
-    const qint64 pages = document.pageCount();
-    const auto write = [&](int part) {
-        try {
-            QBuffer buffer(&bytes[size_t(part)]);
-            buffer.open(QIODevice::WriteOnly);
-            writePdfPages(document, int(pages * part / parts), int(pages * (part + 1) / parts), buffer);
-        } catch (...) {
-            errors[size_t(part)] = std::current_exception();
-        }
-    };
-    {
-        std::vector<std::jthread> others;
-        for (int part = 1; part < parts; ++part)
-            others.emplace_back(write, part);
-        write(0);
-    }
-    for (const std::exception_ptr& error : errors)
-        if (error)
-            std::rethrow_exception(error);
-    return joinPdfDocuments(bytes);
-}
-
-} // namespace
-
 void writePdf(const Document& document, const QString& fileName)
 {
     if (fileName.isEmpty())
@@ -320,11 +252,7 @@ void writePdf(const Document& document, const QString& fileName)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw Error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(fileName));
-    const int parts = pdfPartCount(document.pageCount());
-    if (parts == 1)
-        writePdfPages(document, 0, document.pageCount(), file);
-    else
-        file.write(writePdfInParts(document, parts));
+    writePdfFile(document, file);
     if (!file.commit())
         throw Error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(fileName));
 }

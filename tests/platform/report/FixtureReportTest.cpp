@@ -162,7 +162,15 @@ TEST_F(FixtureReportTest, ScreenPrinterAndPdfDrawTheSamePages)
     printer.setOutputFileName(path("printer.pdf"));
     report::printDocument(*document, printer);
 
-    EXPECT_EQ(pdfPages(path("printer.pdf")), pdfPages(path("writer.pdf")));
+    // The same words on the same lines; the layout's column count between
+    // words may differ by one where two files place a glyph a hair apart.
+    const auto words = [](QStringList pages) {
+        for (QString& page : pages)
+            page = page.split(QLatin1Char('\n')).replaceInStrings(QRegularExpression(QStringLiteral("\\s+")),
+                                                                  QStringLiteral(" ")).join(QLatin1Char('\n'));
+        return pages;
+    };
+    EXPECT_EQ(words(pdfPages(path("printer.pdf"))), words(pdfPages(path("writer.pdf"))));
 
     std::vector<QImage> printedPages;
     for (int page = 0; page < 2; ++page) {
