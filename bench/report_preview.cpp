@@ -55,6 +55,7 @@ int main(int argc, char** argv)
     report::Report& layout = layouts.chooseLayout(filter.quebra, filter.aprovacao, filter.imprimeObservacoes);
 
     TF_Preview preview;
+    preview.EnableExport(&queries.Q_Relatorio); // as the report window offers it
     QElapsedTimer sinceStatement;
     sinceStatement.start();
     qint64 firstPageMs = -1;

@@ -468,6 +468,9 @@ void TF_RTituloPagarGeral::visualiza(report::Report& layout)
     // Released when the preview returns, by a close or by an exception.
     const auto preview = std::make_unique<TF_Preview>(this);
     F_Preview = preview.get();
+    // What the user sees can be saved as a workbook of the report's rows or
+    // as a PDF of its pages.
+    preview->EnableExport(&Queries.Q_Relatorio);
     preview->Execute(layout);
 }
 

@@ -206,6 +206,7 @@ TEST_F(FilterWindowOutput, VisualizaPreviewsTheLayoutOfTheModeInAPreviewOfItsOwn
             EXPECT_EQ(preview.parentWidget(), &w) << "owned by the report window";
             EXPECT_EQ(F_Preview.data(), shown.data()) << "the library's shared preview";
             previewed = shown->ppViewer1->report();
+            EXPECT_FALSE(shown->B_Exportar->isHidden()) << "the report can be exported from its preview";
             shown->ppViewer1->produce();
             pages = shown->ppViewer1->pageCount();
             return 0;
