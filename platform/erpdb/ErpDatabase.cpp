@@ -247,6 +247,10 @@ void create(const QString& dir, const NewDatabase& accounts, const std::function
         for (const char* schema : kSchemas)
             execScript(db.get(), (QByteArrayLiteral("PRAGMA ") + schema + ".synchronous = OFF").constData());
         loadSchema(db.get(), accounts, fill);
+        // The planner's statistics of the data just loaded: with them it
+        // reads a whole table straight through where an index would only
+        // send it from row to row.
+        execScript(db.get(), "ANALYZE");
     } catch (...) {
         for (const char* schema : kSchemas)
             QFile::remove(schemaFile(dir, schema));

@@ -266,6 +266,12 @@ void oraSubstr(Call& call)
 {
     if (call.anyNull())
         return call.resultNull();
+    // From the first character on, a text of no more bytes than the length
+    // asked for has no more characters either: it is the whole result.
+    const long long position = call.whole(1);
+    if (sqlite3_value_type(call.raw(0)) == SQLITE_TEXT && (position == 0 || position == 1)
+        && (call.count() < 3 || call.whole(2) >= sqlite3_value_bytes(call.raw(0))))
+        return call.resultValue(call.raw(0));
     const std::optional<long long> length = call.count() > 2 ? std::optional(call.whole(2)) : std::nullopt;
     call.resultChars(text::substr(call.chars(0), call.whole(1), length));
 }
@@ -274,6 +280,17 @@ void oraTrim(Call& call)
 {
     if (call.isNull(0))
         return call.resultNull();
+    // A blank is one byte in UTF-8 and no byte of another character.
+    if (sqlite3_value_type(call.raw(0)) == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(call.raw(0)));
+        const char* begin = text;
+        const char* end = text + sqlite3_value_bytes(call.raw(0));
+        while (begin < end && *begin == ' ')
+            ++begin;
+        while (end > begin && end[-1] == ' ')
+            --end;
+        return call.resultUtf8(begin, end - begin);
+    }
     call.resultChars(text::rtrim(text::ltrim(call.chars(0), kBlank), kBlank));
 }
 
