@@ -74,8 +74,22 @@ INSERT INTO temp.ORA_PRIVATE_TABLES (OWNER, TABLE_NAME, SQLITE_TABLE) VALUES
     throw db::Error::oracle(1017, QStringLiteral("nome do usuário/senha inválido; logon negado"));
 }
 
+// SQLite's count of the memory it holds costs a global mutex on every
+// allocation of every connection; nothing here reads the count. The setting
+// only takes before SQLite's first use in the process, later calls are
+// refused and change nothing.
+void skipMemoryStatistics()
+{
+    static const bool done = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
 Handle openMainInMemory()
 {
+    skipMemoryStatistics();
     sqlite3* raw = nullptr;
     // A session is used by one thread at a time, as an Oracle session is:
     // without the connection's own mutex every statement and every nested
@@ -233,6 +247,10 @@ void create(const QString& dir, const NewDatabase& accounts, const std::function
         for (const char* schema : kSchemas)
             execScript(db.get(), (QByteArrayLiteral("PRAGMA ") + schema + ".synchronous = OFF").constData());
         loadSchema(db.get(), accounts, fill);
+        // The planner's statistics of the data just loaded: with them it
+        // reads a whole table straight through where an index would only
+        // send it from row to row.
+        execScript(db.get(), "ANALYZE");
     } catch (...) {
         for (const char* schema : kSchemas)
             QFile::remove(schemaFile(dir, schema));

@@ -5,6 +5,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <vector>
+
 namespace erpdb {
 
 namespace {
@@ -46,12 +49,19 @@ void concatenaCodigoBanco(Call& call)
     const auto key = call.number(0);
     if (!key)
         return call.setNull();
-    CachedQuery q(call, "SELECT DISTINCT CODIGO_BANCO FROM VELTA_FIN.TITULO_PAGAR_MODALIDADE"
-                        " WHERE SEQUENCIAL_TITULO_PAGAR = ?1 ORDER BY CODIGO_BANCO");
+    // A title has a handful of modes: sorting them here spares the
+    // statement a temporary table on every call.
+    CachedQuery q(call, "SELECT CODIGO_BANCO FROM VELTA_FIN.TITULO_PAGAR_MODALIDADE"
+                        " WHERE SEQUENCIAL_TITULO_PAGAR = ?1");
     q.bind(1, *key);
-    QStringList banks;
+    std::vector<qint64> codes;
     while (q.next())
-        banks << QStringLiteral("%1").arg(static_cast<qint64>(q.number(0)), 3, 10, QLatin1Char('0'));
+        codes.push_back(static_cast<qint64>(q.number(0)));
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    QStringList banks;
+    for (const qint64 code : codes)
+        banks << QStringLiteral("%1").arg(code, 3, 10, QLatin1Char('0'));
     call.setText(banks.join(QLatin1Char('/')));
 }
 

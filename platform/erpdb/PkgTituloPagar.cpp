@@ -17,18 +17,6 @@ namespace erpdb {
 
 namespace {
 
-// The terms of a title that its amounts depend on.
-struct TitleTerms {
-    double valor = 0;
-    double abatimento = 0;
-    double vencimento = 0;
-    double indice = 1;
-    double jurosDia = 0;       // percent per day late
-    double multa = 0;          // percent, once when late
-    double desconto = 0;       // granted when paid up to limiteDesconto
-    std::optional<double> limiteDesconto;
-};
-
 std::optional<TitleTerms> readTitle(Call& call, double key)
 {
     CachedQuery q(call,
@@ -130,48 +118,63 @@ double updatedValue(Call& call, const TitleTerms& t, double open, double date)
     return roundCents(corrected + interest + fine);
 }
 
-struct KeyAndDate {
-    double key;
-    double date;
-};
-
-std::optional<KeyAndDate> keyAndDate(Call& call)
+// The title of a call's (key, date) arguments, from the session's memo when
+// the same title at the same date was just worked out; nullptr when an
+// argument is NULL or there is no such title.
+TitleAtDate* titleAtDate(Call& call)
 {
     const auto key = call.number(0);
     const auto date = call.date(1);
     if (!key || !date)
-        return std::nullopt;
-    return KeyAndDate{*key, *date};
+        return nullptr;
+    TitleAtDate& t = call.session().titles.entryFor(call.db(), *key, *date);
+    if (!t.termsRead) {
+        t.terms = readTitle(call, t.key);
+        t.termsRead = true;
+    }
+    return t.terms ? &t : nullptr;
+}
+
+double openValue(Call& call, TitleAtDate& t)
+{
+    if (!t.open)
+        t.open = openValue(call, t.key, *t.terms, t.date);
+    return *t.open;
+}
+
+double updatedValue(Call& call, TitleAtDate& t)
+{
+    if (!t.updated)
+        t.updated = updatedValue(call, *t.terms, openValue(call, t), t.date);
+    return *t.updated;
 }
 
 void valorAberto(Call& call)
 {
-    const auto args = keyAndDate(call);
-    const auto title = args ? readTitle(call, args->key) : std::nullopt;
-    if (!title)
+    TitleAtDate* t = titleAtDate(call);
+    if (!t)
         return call.setNull();
-    call.setNumber(openValue(call, args->key, *title, args->date));
+    call.setNumber(openValue(call, *t));
 }
 
 void valorAtualizado(Call& call)
 {
-    const auto args = keyAndDate(call);
-    const auto title = args ? readTitle(call, args->key) : std::nullopt;
-    if (!title)
+    TitleAtDate* t = titleAtDate(call);
+    if (!t)
         return call.setNull();
-    const double open = openValue(call, args->key, *title, args->date);
-    call.setNumber(updatedValue(call, *title, open, args->date));
+    call.setNumber(updatedValue(call, *t));
 }
 
 // VALOR_PAGO rule: the net money paid for the title (title payments and
 // invoice payments, VALOR_LIQUIDO) up to the date.
 void valorPago(Call& call)
 {
-    const auto args = keyAndDate(call);
-    const auto title = args ? readTitle(call, args->key) : std::nullopt;
-    if (!title)
+    TitleAtDate* t = titleAtDate(call);
+    if (!t)
         return call.setNull();
-    call.setNumber(roundCents(netPaid(call, args->key, args->date)));
+    if (!t->paid)
+        t->paid = roundCents(netPaid(call, t->key, t->date));
+    call.setNumber(*t->paid);
 }
 
 // VALOR_ACRESCIMODESCONTO rule, third argument 'A' or 'D':
@@ -186,17 +189,17 @@ void valorAcrescimoDesconto(Call& call)
     if (!kind || (*kind != QLatin1String("A") && *kind != QLatin1String("D")))
         throw db::Error::oracle(20001, QStringLiteral("Tipo inválido para VALOR_ACRESCIMODESCONTO: "
                                                       "informe 'A' (acréscimo) ou 'D' (desconto)."));
-    const auto args = keyAndDate(call);
-    const auto title = args ? readTitle(call, args->key) : std::nullopt;
-    if (!title)
+    TitleAtDate* t = titleAtDate(call);
+    if (!t)
         return call.setNull();
-    const double open = openValue(call, args->key, *title, args->date);
+    const double open = openValue(call, *t);
     if (*kind == QLatin1String("A")) {
-        call.setNumber(std::max(0.0, roundCents(updatedValue(call, *title, open, args->date) - open)));
+        call.setNumber(std::max(0.0, roundCents(updatedValue(call, *t) - open)));
         return;
     }
-    const bool inTime = title->limiteDesconto && std::floor(args->date) <= *title->limiteDesconto;
-    call.setNumber(open > 0 && inTime ? std::min(title->desconto, open) : 0.0);
+    const TitleTerms& terms = *t->terms;
+    const bool inTime = terms.limiteDesconto && std::floor(t->date) <= *terms.limiteDesconto;
+    call.setNumber(open > 0 && inTime ? std::min(terms.desconto, open) : 0.0);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TitleMemo.h"
+
 #include <QSet>
 #include <QString>
 
@@ -54,6 +56,7 @@ struct SessionState {
     int nlsCalls = 0;                          // VELTA.SET_NLS_PARAMETERS calls
     std::vector<PendingInconsistency> inconsistencies;
     StatementCache statements;
+    TitleMemo titles;
 };
 
 } // namespace erpdb

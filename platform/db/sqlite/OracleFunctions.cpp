@@ -19,6 +19,7 @@
 #include <sqlite3.h>
 
 #include <QByteArray>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
@@ -120,6 +121,14 @@ public:
         const QByteArray utf8 = value.toUtf8();
         sqlite3_result_text(ctx_, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
     }
+    void resultUtf8(const char* bytes, qsizetype size)
+    {
+        if (size == 0) {
+            resultNull();
+            return;
+        }
+        sqlite3_result_text64(ctx_, bytes, static_cast<sqlite3_uint64>(size), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
     void resultChars(const std::u32string& value) { resultText(QString::fromStdU32String(value)); }
     void resultInteger(long long value) { sqlite3_result_int64(ctx_, value); }
     void resultDouble(double value) { sqlite3_result_double(ctx_, value); }
@@ -156,12 +165,24 @@ const std::u32string kBlank = U" ";
 
 // --- the functions --------------------------------------------------------
 
+// SQLite holds texts in UTF-8 already: they join as bytes, and only numbers
+// go through their Oracle text.
 void oraConcat(Call& call)
 {
-    QString result;
-    for (int i = 0; i < call.count(); ++i)
-        result += call.text(i);
-    call.resultText(result);
+    QVarLengthArray<char, 256> result;
+    for (int i = 0; i < call.count(); ++i) {
+        if (call.isNull(i))
+            continue;
+        if (call.isNumber(i)) {
+            const QByteArray number = call.text(i).toUtf8();
+            result.append(number.constData(), number.size());
+            continue;
+        }
+        sqlite3_value* v = call.raw(i);
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        result.append(bytes, sqlite3_value_bytes(v));
+    }
+    call.resultUtf8(result.constData(), result.size());
 }
 
 void oraDateText(Call& call)
@@ -171,10 +192,43 @@ void oraDateText(Call& call)
     call.resultText(formatDate(call.days(0), QString::fromLatin1(kSessionDateFormat)));
 }
 
+// A model of zeros only ('00000000') lays a whole number out as its digits
+// padded with zeros behind the sign's place; reports format codes this way
+// on every row.
+bool isZerosModel(sqlite3_value* model)
+{
+    if (sqlite3_value_type(model) != SQLITE_TEXT)
+        return false;
+    const auto* text = sqlite3_value_text(model);
+    const int size = sqlite3_value_bytes(model);
+    return size > 0 && std::all_of(text, text + size, [](unsigned char c) { return c == '0'; });
+}
+
+void formatWithZeros(Call& call, long long value, int width)
+{
+    char digits[24];
+    const auto magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    const int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+    QVarLengthArray<char, 32> out;
+    if (count > width) {
+        // Too many digits for the model: '#' over the whole width, sign's place too.
+        out.resize(width + 1);
+        std::fill(out.begin(), out.end(), '#');
+    } else {
+        out.append(value < 0 ? '-' : ' ');
+        for (int i = count; i < width; ++i)
+            out.append('0');
+        out.append(digits, count);
+    }
+    call.resultUtf8(out.constData(), out.size());
+}
+
 void oraToCharNum(Call& call)
 {
     if (call.anyNull())
         return call.resultNull();
+    if (call.count() > 1 && call.isInteger(0) && isZerosModel(call.raw(1)))
+        return formatWithZeros(call, sqlite3_value_int64(call.raw(0)), sqlite3_value_bytes(call.raw(1)));
     const Decimal value = call.decimal(0);
     call.resultText(call.count() > 1 ? formatNumber(value, call.text(1)) : numberText(value));
 }
@@ -212,6 +266,12 @@ void oraSubstr(Call& call)
 {
     if (call.anyNull())
         return call.resultNull();
+    // From the first character on, a text of no more bytes than the length
+    // asked for has no more characters either: it is the whole result.
+    const long long position = call.whole(1);
+    if (sqlite3_value_type(call.raw(0)) == SQLITE_TEXT && (position == 0 || position == 1)
+        && (call.count() < 3 || call.whole(2) >= sqlite3_value_bytes(call.raw(0))))
+        return call.resultValue(call.raw(0));
     const std::optional<long long> length = call.count() > 2 ? std::optional(call.whole(2)) : std::nullopt;
     call.resultChars(text::substr(call.chars(0), call.whole(1), length));
 }
@@ -220,6 +280,17 @@ void oraTrim(Call& call)
 {
     if (call.isNull(0))
         return call.resultNull();
+    // A blank is one byte in UTF-8 and no byte of another character.
+    if (sqlite3_value_type(call.raw(0)) == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(call.raw(0)));
+        const char* begin = text;
+        const char* end = text + sqlite3_value_bytes(call.raw(0));
+        while (begin < end && *begin == ' ')
+            ++begin;
+        while (end > begin && end[-1] == ' ')
+            --end;
+        return call.resultUtf8(begin, end - begin);
+    }
     call.resultChars(text::rtrim(text::ltrim(call.chars(0), kBlank), kBlank));
 }
 

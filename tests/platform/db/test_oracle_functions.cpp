@@ -159,6 +159,14 @@ TEST_F(OracleFunctionTables, ToCharOfNumbersWithFormatModels)
         // The masks of the report: a blank sign position before the digits.
         {"ORA_TO_CHAR_NUM(5, '09')", " 05"},
         {"ORA_TO_CHAR_NUM(123, '00000000')", " 00000123"},
+        {"ORA_TO_CHAR_NUM(0, '000')", " 000"},
+        {"ORA_TO_CHAR_NUM(-123, '00000')", "-00123"},
+        {"ORA_TO_CHAR_NUM(123, '000')", " 123"},                   // exactly as many digits as zeros
+        {"ORA_TO_CHAR_NUM(12345, '0000')", "#####"},
+        {"ORA_TO_CHAR_NUM(-12345, '0000')", "#####"},
+        {"ORA_TO_CHAR_NUM(-9223372036854775808, '0000000000000000000')", "-9223372036854775808"},
+        {"ORA_TO_CHAR_NUM(123.0, '00000')", " 00123"},             // a whole REAL lays out the same
+        {"ORA_TO_CHAR_NUM('123', '00000')", " 00123"},             // and so does a text
         {"ORA_TO_CHAR_NUM(-5, '09')", "-05"},
         {"ORA_TO_CHAR_NUM(1234.5, 'FM999G990D00')", "1.234,50"},
         {"ORA_TO_CHAR_NUM(123, '09')", "###"},                     // overflow: width + 1 marks

@@ -4,18 +4,16 @@
 
 #include "ErpDbFixture.h"
 
+#include <QTemporaryDir>
+
 namespace {
 
 using namespace erpdb_test;
 
 constexpr int D = 45000;
 
-class PackageRoutines : public ErpDbFixture {
-protected:
-    void SetUp() override
-    {
-        ErpDbFixture::SetUp();
-        exec(db(), QStringLiteral(R"(
+// Titles 1-5 with their payments, cost lines and payment modes; %1 stands for D.
+const char* const kFixture = R"(
 INSERT INTO VELTA_FIN.ESPECIE_TITULO VALUES (1, 'DP', 'DUPLICATA');
 INSERT INTO VELTA_FIN.TIPO_BAIXA VALUES (1, 'PAGAMENTO NORMAL', 'N'), (4, 'COMPENSAÇÃO', 'V');
 INSERT INTO VELTA_FIN.BANCO VALUES (1, 'BANCO DO BRASIL'), (341, 'ITAÚ');
@@ -42,7 +40,19 @@ INSERT INTO VELTA_FIN.PAGAMENTO_FATURA (SEQUENCIAL_PAGAMENTO_FATURA, SEQUENCIAL_
 INSERT INTO VELTA_FIN.CUSTO_TITULO_PAGAR VALUES
     (1, 1, '1.01', 500, 'Rateio administrativo'), (1, 2, '1.02', 300, NULL), (1, 3, '2.01', 200, '  Frota  ');
 INSERT INTO VELTA_FIN.TITULO_PAGAR_MODALIDADE VALUES (1, 1, '01', 341), (1, 2, '31', 1), (1, 3, '03', 341);
-)").arg(D));
+)";
+
+QString fixtureSql()
+{
+    return QString::fromUtf8(kFixture).arg(D);
+}
+
+class PackageRoutines : public ErpDbFixture {
+protected:
+    void SetUp() override
+    {
+        ErpDbFixture::SetUp();
+        exec(db(), fixtureSql());
     }
 
     std::optional<double> call(const char* name, const QString& args)
@@ -146,6 +156,93 @@ TEST_F(PackageRoutines, PaymentBanks)
     EXPECT_EQ(text(db(), QStringLiteral("SELECT %1(1)").arg(fn)), QStringLiteral("001/341"))
         << "each bank once, three digits, ascending";
     EXPECT_EQ(text(db(), QStringLiteral("SELECT %1(2)").arg(fn)), std::nullopt) << "no payment mode";
+}
+
+// The amounts of each title, all in one statement, the way the report asks
+// for them row by row: the routines of one title share its reads, and a
+// second date or the next title must not see the amounts of the first.
+TEST_F(PackageRoutines, EveryAmountOfEachTitleInOneStatement)
+{
+    const QString sql =
+        QStringLiteral("SELECT SEQUENCIAL_TITULO_PAGAR, %1(SEQUENCIAL_TITULO_PAGAR, %6 + 10),"
+                       " %1(SEQUENCIAL_TITULO_PAGAR, %6 + 9), %2(SEQUENCIAL_TITULO_PAGAR, %6 + 10),"
+                       " %3(SEQUENCIAL_TITULO_PAGAR, %6 + 10), %4(SEQUENCIAL_TITULO_PAGAR, %6 + 10, 'A'),"
+                       " %4(SEQUENCIAL_TITULO_PAGAR, %6 + 10, 'D'), %5(SEQUENCIAL_TITULO_PAGAR, %6 - 6, 'D')"
+                       "  FROM VELTA_FIN.TITULO_PAGAR ORDER BY 1")
+            .arg(routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ABERTO"),
+                 routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ATUALIZADO"),
+                 routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_PAGO"),
+                 routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ACRESCIMODESCONTO"),
+                 routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ACRESCIMODESCONTO"))
+            .arg(D);
+    // key; at D+10: open; open at D+9; updated; paid; additions; discount; discount at D-6
+    const double expected[][8] = {
+        {1, 750, 950, 750, 203, 0, 0, 0},          // paid 200 of principal on D+10, no interest terms
+        {2, 1000, 1000, 1071.20, 0, 71.20, 0, 0},  // corrected by 1.30/1.25, interest and fine
+        {3, 1000, 1000, 1030, 0, 30, 0, 0},        // index 1: interest and fine only
+        {4, 500, 500, 500, 0, 0, 0, 30},           // discount only up to D-5
+        {5, 0, 0, 0, 150, 0, 0, 0},                // overpaid
+    };
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db(), sql.toUtf8().constData(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db());
+    int row = 0;
+    for (; sqlite3_step(stmt) == SQLITE_ROW && row < 5; ++row) {
+        for (int c = 0; c < 8; ++c)
+            EXPECT_NEAR(sqlite3_column_double(stmt, c), expected[row][c], 1e-9) << "title " << row + 1 << ", column " << c;
+    }
+    sqlite3_finalize(stmt);
+    EXPECT_EQ(row, 5);
+}
+
+// A payment this connection writes counts at once, and no longer once it is
+// rolled back; a change of the title's terms counts too.
+TEST_F(PackageRoutines, AmountsFollowThisConnectionsWrites)
+{
+    const QString open = QStringLiteral("SELECT %1(SEQUENCIAL_TITULO_PAGAR, %2 + 30) FROM VELTA_FIN.TITULO_PAGAR"
+                                        " WHERE SEQUENCIAL_TITULO_PAGAR = 1")
+                             .arg(routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ABERTO"))
+                             .arg(D);
+    const QString payment = QStringLiteral("INSERT INTO VELTA_FIN.PAGAMENTO_TITULO (SEQUENCIAL_PAGAMENTO_TITULO,"
+                                           " SEQUENCIAL_TITULO_PAGAR, DATA, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO)"
+                                           " VALUES (3, 1, %1 + 25, 1, 100, 100)")
+                                .arg(D);
+    EXPECT_EQ(number(db(), open), 650) << "1000 - 50 - 200 - 100";
+    exec(db(), QStringLiteral("BEGIN"));
+    EXPECT_EQ(number(db(), open), 650) << "nothing written yet";
+    exec(db(), payment);
+    EXPECT_EQ(number(db(), open), 550) << "the uncommitted payment";
+    exec(db(), QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(number(db(), open), 650) << "the payment rolled back";
+    exec(db(), QStringLiteral("UPDATE VELTA_FIN.TITULO_PAGAR SET ABATIMENTO = 150 WHERE SEQUENCIAL_TITULO_PAGAR = 1"));
+    EXPECT_EQ(number(db(), open), 550) << "1000 - 150 - 300";
+}
+
+// A payment another connection commits counts in this connection's next
+// statement.
+TEST(PackageRoutinesShared, AnotherConnectionsPaymentCountsInTheNextStatement)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString dir = tmp.filePath(QStringLiteral("db"));
+    const QString password = erpdb::randomPassword(16);
+    erpdb::create(dir, {QStringLiteral("velta"), password, erpdb::randomPassword(29)},
+                  [](sqlite3* db) { exec(db, fixtureSql()); });
+    const erpdb::Handle reader(erpdb::open(dir, QStringLiteral("velta"), password));
+    const erpdb::Handle writer(erpdb::open(dir, QStringLiteral("velta"), password));
+
+    const auto name = text(reader.get(), QStringLiteral("SELECT SQLITE_NAME FROM temp.ORA_ROUTINES WHERE OWNER = 'VELTA_FIN'"
+                                                        " AND PACKAGE_NAME = 'PKG_TITULO_PAGAR' AND ROUTINE_NAME = 'VALOR_ABERTO'"));
+    ASSERT_TRUE(name.has_value());
+    const QString open = QStringLiteral("SELECT %1(SEQUENCIAL_TITULO_PAGAR, %2 + 30) FROM VELTA_FIN.TITULO_PAGAR"
+                                        " WHERE SEQUENCIAL_TITULO_PAGAR = 1")
+                             .arg(*name)
+                             .arg(D);
+    EXPECT_EQ(number(reader.get(), open), 650);
+    exec(writer.get(), QStringLiteral("INSERT INTO VELTA_FIN.PAGAMENTO_TITULO (SEQUENCIAL_PAGAMENTO_TITULO,"
+                                      " SEQUENCIAL_TITULO_PAGAR, DATA, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO)"
+                                      " VALUES (3, 1, %1 + 25, 1, 100, 100)")
+                           .arg(D));
+    EXPECT_EQ(number(reader.get(), open), 550);
 }
 
 } // namespace
