@@ -15,13 +15,6 @@ using namespace layout;
 
 constexpr double kFullWidth = 284.43;
 
-const Font k14Bold{14, true};
-const Font k7BoldItalic{7, true, true};
-const Font k6Italic{6, false, true};
-const Font k7{7};
-const Font k6{6};
-const Font k7SansItalic{7, false, true, "MS Sans Serif"};
-
 // Page header labels: name, design caption, font, left, top, width, alignment.
 // Widths of right-aligned captions end them just before their value.
 const Text kHeaderTexts[] = {

@@ -32,6 +32,15 @@ struct Font {
     const char* family = "Arial";
 };
 
+// The fonts both layouts print with.
+inline constexpr Font k14Bold{14, true};
+inline constexpr Font k7BoldItalic{7, true, true};
+inline constexpr Font k7Italic{7, false, true};
+inline constexpr Font k6Italic{6, false, true};
+inline constexpr Font k7{7};
+inline constexpr Font k6{6};
+inline constexpr Font k7SansItalic{7, false, true, "MS Sans Serif"};
+
 report::ReportFont reportFont(const Font& font);
 
 enum class Align { Left, Right };
