@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -280,6 +281,41 @@ TEST_F(VeltaReportXlsx, ParameterSheetNamesEveryFilterTheRunAndItsFigures)
         const QString name = QStringLiteral("Total Geral: ") + kTotals[t].first;
         ASSERT_EQ(values.count(name), 1u) << name.toStdString();
         EXPECT_EQ(values[name].value, totals.cell(grand, 5 + static_cast<int>(t)).value) << name.toStdString();
+    }
+}
+
+// The workbook and the printed report of one run agree on the grand totals,
+// to the cent: the same figures a user reads under "Total Geral".
+TEST_F(VeltaReportXlsx, GrandTotalsEqualThePrintedReportsTotalGeral)
+{
+    for (const char* totaliza : {"fornecedor", "data", "conta"}) {
+        const QStringList filters{"--totaliza", totaliza, "--aprovacao", "ambos", "--data-base", "31/12/2026"};
+        ASSERT_EQ(report(QStringLiteral("xlsx"), out("g.xlsx"), filters).exitCode, 0) << totaliza;
+        const ToolRun pdf = report(QStringLiteral("pdf"), out("g.pdf"), filters);
+        ASSERT_EQ(pdf.exitCode, 0) << totaliza << pdf.err.toStdString();
+
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), out("g.pdf"), QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(60000));
+        const QRegularExpressionMatch printed =
+            QRegularExpression(QStringLiteral("Total Geral\\s+Quantidade\\s+(\\S+)\\s+(.*)"))
+                .match(QString::fromUtf8(text.readAllStandardOutput()));
+        ASSERT_TRUE(printed.hasMatch()) << totaliza;
+        QStringList figures{printed.captured(1)};
+        figures += printed.captured(2).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        ASSERT_EQ(figures.size(), qsizetype(kTotals.size())) << totaliza;
+
+        const XlsxFile book(out("g.xlsx"));
+        const XlsxSheet& totals = book.sheet(QStringLiteral("Totais"));
+        const int grand = totals.rowCount() - 1;
+        ASSERT_EQ(totals.cell(grand, 0).value.toString(), QStringLiteral("Total Geral")) << totaliza;
+        for (size_t t = 0; t < kTotals.size(); ++t) {
+            QString figure = figures[static_cast<qsizetype>(t)];
+            figure.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+            EXPECT_EQ(std::llround(totals.cell(grand, 5 + static_cast<int>(t)).value.toDouble() * 100),
+                      std::llround(figure.toDouble() * 100))
+                << totaliza << ": " << kTotals[t].first.toStdString();
+        }
     }
 }
 
