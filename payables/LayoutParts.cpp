@@ -15,13 +15,8 @@ constexpr double kCheckSide = 2.65;     // the add-on's box
 constexpr double kCaptionGap = 3.18;    // from an origin box to its caption
 constexpr double kApprovalCaptionWidth = 24.5; // "Situação Aprovação " at 7 pt
 
-const Font kCaption6Italic{6, false, true};
-const Font kHeaderCaption6{6};
 const Font kTotal6{6};
 const Font kTotal6Bold{6, true};
-const Font kPlain7{7};
-const Font kBoldItalic7{7, true, true};
-const Font kItalic7{7, false, true};
 const Font kFooter8{8};
 
 // The seven origin boxes of the header, one row at the same places in both
@@ -126,51 +121,51 @@ report::Label& addText(Band& band, const Text& text)
     return label;
 }
 
-void addPageHeader(report::Report& report, const PageHeader& spec, std::span<const Column> columns,
+void addPageHeader(report::Report& report, const PageHeader& design, std::span<const Column> columns,
                    double fullWidth)
 {
     Band& header = report.pageHeader();
     header.name = QStringLiteral("ppHeaderBand");
-    header.height = spec.height;
+    header.height = design.height;
 
-    auto& logo = header.add<report::Image>(QRectF(spec.logoLeft, spec.logoTop, 42.86, 14.82));
-    logo.name = QString::fromLatin1(spec.logoName);
+    auto& logo = header.add<report::Image>(QRectF(design.logoLeft, design.logoTop, 42.86, 14.82));
+    logo.name = QString::fromLatin1(design.logoName);
     logo.stretch = true;
     logo.center = true;
 
-    addLine(header, QString::fromLatin1(spec.topLine), 0, spec.topLineTop, fullWidth);
+    addLine(header, QString::fromLatin1(design.topLine), 0, design.topLineTop, fullWidth);
 
     // The approval frame goes first: what lies on it prints over it.
-    auto& frame = header.add<report::Shape>(spec.approvalFrameRect);
-    frame.name = QString::fromLatin1(spec.approvalFrame);
+    auto& frame = header.add<report::Shape>(design.approvalFrameRect);
+    frame.name = QString::fromLatin1(design.approvalFrame);
     frame.fill = Qt::transparent;
 
     // The frame's caption sits on its top edge, as a group box's does: the
     // edge stops under the caption instead of striking through it.
-    auto& gap = header.add<report::Shape>(QRectF(spec.approvalCaptionLeft - 0.5, spec.approvalFrameRect.top() - 0.4,
+    auto& gap = header.add<report::Shape>(QRectF(design.approvalCaptionLeft - 0.5, design.approvalFrameRect.top() - 0.4,
                                                  kApprovalCaptionWidth, 0.8));
     gap.outline = false;
 
-    for (const Text& text : spec.texts)
+    for (const Text& text : design.texts)
         addText(header, text);
 
-    addBox(header, QString::fromLatin1(spec.imprimeObs.name), spec.imprimeObs.left, spec.imprimeObs.top);
+    addBox(header, QString::fromLatin1(design.imprimeObs.name), design.imprimeObs.left, design.imprimeObs.top);
     for (const OriginBox& origin : kOrigins) {
-        addBox(header, QString::fromLatin1(origin.name) + QString::fromLatin1(spec.originSuffix), origin.left,
+        addBox(header, QString::fromLatin1(origin.name) + QString::fromLatin1(design.originSuffix), origin.left,
                kOriginBoxTop);
-        addText(header, Text{"", origin.caption, kCaption6Italic, origin.left + kCaptionGap, kOriginCaptionTop, 0});
+        addText(header, Text{"", origin.caption, k6Italic, origin.left + kCaptionGap, kOriginCaptionTop, 0});
     }
-    addBox(header, QString::fromLatin1(spec.aprovados.name), spec.aprovados.left, spec.aprovados.top);
-    addBox(header, QString::fromLatin1(spec.naoAprovados.name), spec.naoAprovados.left, spec.naoAprovados.top);
+    addBox(header, QString::fromLatin1(design.aprovados.name), design.aprovados.left, design.aprovados.top);
+    addBox(header, QString::fromLatin1(design.naoAprovados.name), design.naoAprovados.left, design.naoAprovados.top);
 
-    addLine(header, QString::fromLatin1(spec.settlementLine), spec.settlementLineLeft, spec.settlementLineTop,
-            spec.settlementLineLength);
+    addLine(header, QString::fromLatin1(design.settlementLine), design.settlementLineLeft, design.settlementLineTop,
+            design.settlementLineLength);
     for (const Column& column : columns) {
-        const double top = column.captionTop > 0 ? column.captionTop : spec.captionTop;
-        addText(header, Text{"", column.caption, kHeaderCaption6, column.captionLeft, top, column.captionWidth,
+        const double top = column.captionTop > 0 ? column.captionTop : design.captionTop;
+        addText(header, Text{"", column.caption, k6, column.captionLeft, top, column.captionWidth,
                              column.align});
     }
-    addLine(header, QString::fromLatin1(spec.bottomLine), 0, spec.bottomLineTop, fullWidth);
+    addLine(header, QString::fromLatin1(design.bottomLine), 0, design.bottomLineTop, fullWidth);
 }
 
 void addDetail(Band& detail, std::span<const Column> columns)
@@ -232,51 +227,51 @@ void addObservation(Band& footer)
     memo.stretch = true;
 }
 
-report::SubReport& addQuotationTable(Band& summary, const QuotationTable& spec, double fullWidth)
+report::SubReport& addQuotationTable(Band& summary, const QuotationTable& design, double fullWidth)
 {
     // The band's height ends where the sub-report does, so nothing of the
     // summary prints after the table.
-    auto& sub = summary.add<report::SubReport>(QRectF(0, spec.top, fullWidth, summary.height - spec.top));
-    sub.name = QString::fromLatin1(spec.subReportName);
+    auto& sub = summary.add<report::SubReport>(QRectF(0, design.top, fullWidth, summary.height - design.top));
+    sub.name = QString::fromLatin1(design.subReportName);
     report::ChildReport& child = sub.child();
-    child.name = QString::fromLatin1(spec.childName);
+    child.name = QString::fromLatin1(design.childName);
 
     Band& title = child.title();
     title.height = 7.41;
-    addText(title, Text{"", "Cotação Índices -", kBoldItalic7, spec.captionLeft, 0.27, 20.90, Align::Right});
-    auto& date = title.add<report::DBText>(QRectF(spec.dateLeft, 0.27, 30, 0), QStringLiteral("DATA"));
-    date.font = reportFont(kItalic7);
-    addText(title, Text{"", "Índice", kBoldItalic7, 0.27, 3.70, 0});
-    addText(title, Text{"", "Valor", kBoldItalic7, 30.96, 3.70, 6.35, Align::Right});
+    addText(title, Text{"", "Cotação Índices -", k7BoldItalic, design.captionLeft, 0.27, 20.90, Align::Right});
+    auto& date = title.add<report::DBText>(QRectF(design.dateLeft, 0.27, 30, 0), QStringLiteral("DATA"));
+    date.font = reportFont(k7Italic);
+    addText(title, Text{"", "Índice", k7BoldItalic, 0.27, 3.70, 0});
+    addText(title, Text{"", "Valor", k7BoldItalic, 30.96, 3.70, 6.35, Align::Right});
     addLine(title, QString(), 0, 6.88, 37.57);
 
     Band& detail = child.detail();
     detail.height = 3.17;
     auto& indice = detail.add<report::DBText>(QRectF(0.27, 0, 17.20, 0), QStringLiteral("INDICE"));
-    indice.font = reportFont(kPlain7);
+    indice.font = reportFont(k7);
     indice.clipToFrame = true;
     auto& valor = detail.add<report::DBText>(QRectF(20.11, 0, 17.20, 0), QStringLiteral("VALOR"));
-    valor.font = reportFont(kPlain7);
+    valor.font = reportFont(k7);
     valor.alignment = Qt::AlignRight;
     valor.mask = QStringLiteral("#,0.00;-#,0.00");
     return sub;
 }
 
-void addPageFooter(report::Report& report, const PageFooter& spec, double fullWidth)
+void addPageFooter(report::Report& report, const PageFooter& design, double fullWidth)
 {
     Band& footer = report.pageFooter();
     footer.name = QStringLiteral("ppFooterBand");
-    footer.height = spec.height;
+    footer.height = design.height;
     constexpr double kTop = 0.53;
     addLine(footer, QString(), 0, 0, fullWidth);
-    addText(footer, Text{"", "VELTA - Sistemas Corporativos", kFooter8, spec.companyLeft, kTop, 0});
-    addText(footer, Text{spec.userName, "ppNomeUsuario", kFooter8, spec.userLeft, kTop, 0});
-    addText(footer, Text{"", "Emissão", kFooter8, spec.printedCaptionLeft, kTop, 0});
-    auto& printed = footer.add<report::SystemVariable>(QRectF(spec.printedLeft, kTop, 28, 0),
+    addText(footer, Text{"", "VELTA - Sistemas Corporativos", kFooter8, design.companyLeft, kTop, 0});
+    addText(footer, Text{design.userName, "ppNomeUsuario", kFooter8, design.userLeft, kTop, 0});
+    addText(footer, Text{"", "Emissão", kFooter8, design.printedCaptionLeft, kTop, 0});
+    auto& printed = footer.add<report::SystemVariable>(QRectF(design.printedLeft, kTop, 28, 0),
                                                        report::SystemVariable::Kind::PrintDateTime);
     printed.font = reportFont(kFooter8);
     printed.mask = QStringLiteral("dd/mm/yyyy h:nn:ss");
-    auto& page = footer.add<report::SystemVariable>(QRectF(spec.pageLeft, kTop, fullWidth - spec.pageLeft, 0),
+    auto& page = footer.add<report::SystemVariable>(QRectF(design.pageLeft, kTop, fullWidth - design.pageLeft, 0),
                                                     report::SystemVariable::Kind::PageNofM);
     page.font = reportFont(kFooter8);
 }

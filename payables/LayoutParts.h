@@ -125,8 +125,8 @@ inline constexpr double kTextTop = 0.27;            // text in group headers
 inline constexpr double kTotalsTop = 0.40;          // totals under their line
 inline constexpr QColor kGroupShade{226, 226, 226};
 
-// Adds the page header described by `spec` to `report` over `columns`.
-void addPageHeader(report::Report& report, const PageHeader& spec, std::span<const Column> columns,
+// Adds the page header described by `design` to `report` over `columns`.
+void addPageHeader(report::Report& report, const PageHeader& design, std::span<const Column> columns,
                    double fullWidth);
 void addDetail(report::Band& detail, std::span<const Column> columns);
 // The ten totals of a group footer or of the summary, each ending at the
@@ -137,8 +137,8 @@ void addTotals(report::Band& band, const TotalsRow& row, std::span<const Column>
 void addShade(report::Band& band, double fullWidth);
 // The observation line of a title's footer.
 void addObservation(report::Band& footer);
-report::SubReport& addQuotationTable(report::Band& summary, const QuotationTable& spec, double fullWidth);
-void addPageFooter(report::Report& report, const PageFooter& spec, double fullWidth);
+report::SubReport& addQuotationTable(report::Band& summary, const QuotationTable& design, double fullWidth);
+void addPageFooter(report::Report& report, const PageFooter& design, double fullWidth);
 
 // The text component of a row, owned by `band`.
 report::Label& addText(report::Band& band, const Text& text);

@@ -18,22 +18,9 @@ namespace {
 constexpr auto kDateFormat = "dd/mm/yyyy";
 constexpr double kDefaultColumnWidth = 8.43; // the spreadsheet's own default
 
-QVariant toQVariant(const db::Variant& v)
-{
-    if (v.isEmptyOrNull())
-        return QVariant();
-    if (v.isDateTime())
-        return QVariant(db::dateTimeFromDays(v.toDateTime()));
-    if (v.isNumeric())
-        return QVariant(v.toDouble());
-    if (v.type() == db::VarType::Boolean)
-        return QVariant(v.toBool());
-    return QVariant(v.toString());
-}
-
 QString displayText(const db::Field& field)
 {
-    return ui::formatValue(field.displayFormat(), toQVariant(field.value()));
+    return ui::formatValue(field.displayFormat(), db::toQVariant(field.value()));
 }
 
 // Values the access layer keeps as currency or as integers of another size
@@ -125,7 +112,7 @@ void writeGuessedRows(db::Query& query, int columns, xlsx::Workbook& book, xlsx:
                 sheet.writeText(0, i, field.displayLabel());
             }
             // The field's plain text, as the platform writes a value without a mask.
-            const QString text = ui::plainText(toQVariant(field.value()));
+            const QString text = ui::plainText(db::toQVariant(field.value()));
             if (!field.isNull())
                 growTo(i, text.size(), 10);
             if (const std::optional<double> number = ui::textToFloat(text)) {

@@ -24,21 +24,21 @@ QString nameOf(const QString& argument)
 
 } // namespace
 
-CommandLine::CommandLine(std::vector<OptionSpec> options) : specs_(std::move(options))
+CommandLine::CommandLine(std::vector<OptionDefinition> options) : options_(std::move(options))
 {
-    specs_.push_back({{QStringLiteral("h"), QStringLiteral("help")}, QString(), QStringLiteral("mostra esta ajuda")});
-    specs_.push_back({{QStringLiteral("version")}, QString(), QStringLiteral("mostra a versão")});
+    options_.push_back({{QStringLiteral("h"), QStringLiteral("help")}, QString(), QStringLiteral("mostra esta ajuda")});
+    options_.push_back({{QStringLiteral("version")}, QString(), QStringLiteral("mostra a versão")});
     // "-db" reads as "--db", never as "-d -b".
     parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    for (const OptionSpec& spec : specs_)
-        parser_.addOption(QCommandLineOption(spec.names, spec.description, spec.valueName));
+    for (const OptionDefinition& option : options_)
+        parser_.addOption(QCommandLineOption(option.names, option.description, option.valueName));
 }
 
-const OptionSpec* CommandLine::find(const QString& name) const
+const OptionDefinition* CommandLine::find(const QString& name) const
 {
-    const auto it = std::find_if(specs_.begin(), specs_.end(),
-                                 [&](const OptionSpec& spec) { return spec.names.contains(name); });
-    return it == specs_.end() ? nullptr : &*it;
+    const auto it = std::find_if(options_.begin(), options_.end(),
+                                 [&](const OptionDefinition& option) { return option.names.contains(name); });
+    return it == options_.end() ? nullptr : &*it;
 }
 
 bool CommandLine::parse(const QStringList& arguments, const QString& unknownWording, bool positionalAllowed)
@@ -68,13 +68,13 @@ QString CommandLine::mistakeIn(const QStringList& arguments, const QString& unkn
         if (!argument.startsWith(QLatin1Char('-')) || argument.size() < 2)
             continue;
         const QString name = nameOf(argument);
-        const OptionSpec* spec = find(name);
-        if (!spec || unknown.contains(name))
+        const OptionDefinition* option = find(name);
+        if (!option || unknown.contains(name))
             return unknownWording.arg(argument.section(QLatin1Char('='), 0, 0));
         const bool inlineValue = argument.contains(QLatin1Char('='));
-        if (spec->valueName.isEmpty() && inlineValue)
+        if (option->valueName.isEmpty() && inlineValue)
             return QStringLiteral("%1 não aceita valor").arg(dashed(name));
-        if (!spec->valueName.isEmpty() && !inlineValue) {
+        if (!option->valueName.isEmpty() && !inlineValue) {
             if (i + 1 == given.size())
                 return QStringLiteral("%1 precisa de um valor").arg(argument);
             ++i; // the next argument is this option's value, whatever it looks like
@@ -97,14 +97,14 @@ bool CommandLine::answerHelpOrVersion(const QString& program, const QString& usa
 QString CommandLine::optionsText() const
 {
     QString text;
-    for (const OptionSpec& spec : specs_) {
+    for (const OptionDefinition& option : options_) {
         QStringList names;
-        for (const QString& name : spec.names)
+        for (const QString& name : option.names)
             names << dashed(name);
         QString head = QStringLiteral("  ") + names.join(QStringLiteral(", "));
-        if (!spec.valueName.isEmpty())
-            head += QLatin1Char(' ') + spec.valueName;
-        const QStringList lines = spec.description.split(QLatin1Char('\n'));
+        if (!option.valueName.isEmpty())
+            head += QLatin1Char(' ') + option.valueName;
+        const QStringList lines = option.description.split(QLatin1Char('\n'));
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const QString lead = i == 0 ? head : QString();
             text += lead.leftJustified(18) + (lead.size() >= 18 ? QStringLiteral(" ") : QString()) + lines[i]

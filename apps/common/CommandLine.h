@@ -10,7 +10,7 @@ namespace apps {
 
 // One option of a program, declared once: the parser reads it and the usage
 // text lists it. An empty `valueName` makes a switch.
-struct OptionSpec {
+struct OptionDefinition {
     QStringList names;   // "db", or "h" and "help"
     QString valueName;   // "DIR"
     QString description; // one line per '\n'
@@ -21,7 +21,7 @@ struct OptionSpec {
 // there; "--opt value" and "--opt=value" are both accepted.
 class CommandLine {
 public:
-    explicit CommandLine(std::vector<OptionSpec> options);
+    explicit CommandLine(std::vector<OptionDefinition> options);
 
     // `arguments` starts with the program's name. False with error() set
     // for an option that is not declared (`unknownWording`, "%1" being the
@@ -47,9 +47,9 @@ public:
 
 private:
     QString mistakeIn(const QStringList& arguments, const QString& unknownWording) const;
-    const OptionSpec* find(const QString& name) const;
+    const OptionDefinition* find(const QString& name) const;
 
-    std::vector<OptionSpec> specs_;
+    std::vector<OptionDefinition> options_;
     QCommandLineParser parser_;
     QString error_;
 };

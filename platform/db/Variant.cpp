@@ -164,4 +164,17 @@ const char* typeName(VarType t)
     return "?";
 }
 
+QVariant toQVariant(const Variant& v)
+{
+    if (v.isEmptyOrNull())
+        return QVariant();
+    if (v.isDateTime())
+        return QVariant(dateTimeFromDays(v.toDateTime()));
+    if (v.isNumeric())
+        return QVariant(v.toDouble());
+    if (v.type() == VarType::Boolean)
+        return QVariant(v.toBool());
+    return QVariant(v.toString());
+}
+
 } // namespace db

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <variant>
@@ -80,5 +81,9 @@ private:
 };
 
 const char* typeName(VarType t);
+
+// The value as Qt holds it for display and formatting: null and empty as an
+// invalid QVariant, dates as QDateTime, numbers as double, the rest as text.
+QVariant toQVariant(const Variant& v);
 
 } // namespace db

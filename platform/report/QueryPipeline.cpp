@@ -26,7 +26,7 @@ QVariant wallClock(double days)
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)), Qt::UTC);
 }
 
-QVariant toQVariant(const db::Variant& v)
+QVariant pipelineValue(const db::Variant& v)
 {
     switch (v.type()) {
     case db::VarType::Empty:
@@ -96,7 +96,7 @@ QVariant QueryPipeline::value(const QString& field) const
     db::Field* f = query_.findField(field);
     if (!f)
         throw Error(QStringLiteral("Campo %1 não encontrado").arg(field));
-    return toQVariant(f->value());
+    return pipelineValue(f->value());
 }
 
 } // namespace report

@@ -9,19 +9,6 @@ namespace ui {
 
 namespace {
 
-QVariant toQVariant(const db::Variant& v)
-{
-    if (v.isEmptyOrNull())
-        return QVariant();
-    if (v.isDateTime())
-        return QVariant(db::dateTimeFromDays(v.toDateTime()));
-    if (v.isNumeric())
-        return QVariant(v.toDouble());
-    if (v.type() == db::VarType::Boolean)
-        return QVariant(v.toBool());
-    return QVariant(v.toString());
-}
-
 // Ends a model reset on every way out of reload().
 class ResetScope {
 public:
@@ -61,7 +48,7 @@ QVariant QueryTableModel::data(const QModelIndex& index, int role) const
     const db::Variant& value = query_.value(index.row(), index.column());
     switch (role) {
     case Qt::DisplayRole:
-        return formatValue(query_.field(index.column()).displayFormat(), toQVariant(value));
+        return formatValue(query_.field(index.column()).displayFormat(), db::toQVariant(value));
     case Qt::TextAlignmentRole:
         return value.isNumeric() ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     default:
