@@ -3,6 +3,8 @@
 #include "../Error.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace db::sqlite {
@@ -359,13 +361,40 @@ std::optional<Decimal> parseNumber(const QString& text, const QString& model)
     return decimalFromParts(negative, integerDigits, fractionDigits);
 }
 
+namespace {
+
+// True when `value` already reads as a decimal of at most `places` places and
+// 15 significant digits: then cutting or rounding it there gives it back, and
+// the decimal route (text and back) can be skipped. Money amounts of two
+// places, the usual case, all take this path.
+bool hasAtMostPlaces(double value, int places)
+{
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (places < 0 || places >= static_cast<int>(std::size(kPowersOfTen)))
+        return false;
+    const double scale = kPowersOfTen[places];
+    const double scaled = value * scale;
+    // Below 1e15 the whole number `scaled` has at most 15 digits; the double
+    // nearest to scaled / 10^places is then that decimal's only reading.
+    if (!(std::fabs(scaled) < 1e15))
+        return false;
+    return std::nearbyint(scaled) / scale == value;
+}
+
+} // namespace
+
 double truncNumber(double value, int places)
 {
+    if (hasAtMostPlaces(value, places))
+        return value + 0.0; // -0 reads as 0, as the decimal route gives it
     return Decimal::fromDouble(value, kExactDigits).truncated(places).toDouble();
 }
 
 double roundNumber(double value, int places)
 {
+    if (hasAtMostPlaces(value, places))
+        return value + 0.0;
     return Decimal::fromDouble(value, kExactDigits).rounded(places).toDouble();
 }
 

@@ -4,6 +4,8 @@
 // NLS_NUMERIC_CHARACTERS ',.' and NLS_DATE_FORMAT 'DD/MM/YYYY'. Dates are days
 // since 30/12/1899: 01/01/2000 is day 36526.
 
+#include "platform/db/Decimal.h"
+#include "platform/db/sqlite/OracleNumberFormat.h"
 #include "platform/db/sqlite/OracleTranslator.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +14,10 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <iomanip>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -240,6 +244,38 @@ TEST_F(OracleFunctionTables, TruncAndRoundWorkOnTheDecimalValue)
         {"ORA_TRUNC_NUM(1.5, NULL)", std::nullopt},
         {"ORA_ROUND_NUM(NULL, 2)", std::nullopt},
     });
+}
+
+// Amounts that already have no more places than asked skip the decimal
+// route; every value must still come out exactly as that route gives it.
+TEST(OracleNumbers, TruncAndRoundAgreeWithTheDecimalRouteOnEveryValue)
+{
+    using db::Decimal;
+    using db::sqlite::roundNumber;
+    using db::sqlite::truncNumber;
+    std::vector<double> values = {0.0, -0.0, 0.29 * 100, 1.1 * 3, 1.005, 0.125, -0.125, 999999999999.99,
+                                  99999999999999.9, 999999999999999.0, 1e15, 1e16 + 2, 123456.785, 5e-324,
+                                  0.1 + 0.2, 2.675, -2.675, 1e300};
+    // Cents over a range, their thirds (never exact), and the neighbours of each.
+    for (long long cents = -100000; cents <= 100000; cents += 37) {
+        const double amount = static_cast<double>(cents) / 100;
+        values.push_back(amount);
+        values.push_back(amount / 3);
+        values.push_back(std::nextafter(amount, 1e300));
+        values.push_back(std::nextafter(amount, -1e300));
+        values.push_back(amount * 1e9);
+    }
+    for (const double value : values) {
+        for (int places = -2; places <= 16; ++places) {
+            const Decimal read = Decimal::fromDouble(value, 15);
+            SCOPED_TRACE(testing::Message() << std::setprecision(17) << value << " places " << places);
+            const double cut = truncNumber(value, places);
+            const double rounded = roundNumber(value, places);
+            EXPECT_EQ(cut, read.truncated(places).toDouble());
+            EXPECT_EQ(rounded, read.rounded(places).toDouble());
+            EXPECT_FALSE(std::signbit(cut) && cut == 0) << "a cut zero is never negative";
+        }
+    }
 }
 
 TEST_F(OracleFunctions, TruncOfAnIntegerStaysAnInteger)
