@@ -380,18 +380,21 @@ Value StatementTranslator::call(const Expr& e, Scope& scope)
 QString StatementTranslator::window(const WindowSpec& w, Scope& scope)
 {
     QStringList parts;
-    if (!w.partitionBy.empty()) {
-        QStringList p;
-        for (const ExprPtr& x : w.partitionBy)
-            p << expr(*x, scope).sql;
-        parts << QStringLiteral("PARTITION BY ") + p.join(QStringLiteral(", "));
+    QStringList partition;
+    for (const ExprPtr& x : w.partitionBy)
+        partition << expr(*x, scope).sql;
+    if (!partition.isEmpty())
+        parts << QStringLiteral("PARTITION BY ") + partition.join(QStringLiteral(", "));
+    // A key of the partition is one value inside it: ordering by it again
+    // changes nothing but costs a longer sort, so it is left out.
+    QStringList order;
+    for (const OrderItem& item : w.orderBy) {
+        const QString sql = expr(*item.expr, scope).sql;
+        if (!partition.contains(sql))
+            order << orderItem(item, sql);
     }
-    if (!w.orderBy.empty()) {
-        QStringList o;
-        for (const OrderItem& item : w.orderBy)
-            o << orderItem(item, expr(*item.expr, scope).sql);
-        parts << QStringLiteral("ORDER BY ") + o.join(QStringLiteral(", "));
-    }
+    if (!order.isEmpty())
+        parts << QStringLiteral("ORDER BY ") + order.join(QStringLiteral(", "));
     return QStringLiteral(" OVER (") + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 

@@ -189,9 +189,9 @@ Source StatementTranslator::tableSource(const DottedName& table, const std::opti
     return s;
 }
 
-Source StatementTranslator::viewSource(const FromItem& f, const Scope* parent)
+Source StatementTranslator::viewSource(const FromItem& f, const Scope* parent, bool ordered)
 {
-    QueryResult inner = query(*f.query, parent);
+    QueryResult inner = query(*f.query, parent, ordered);
     Source s;
     s.exposed = f.alias ? f.alias->text : QString();
     s.sqlAlias = f.alias ? f.alias->text : QStringLiteral("ora$v%1").arg(++viewCounter_);
@@ -200,14 +200,14 @@ Source StatementTranslator::viewSource(const FromItem& f, const Scope* parent)
     return s;
 }
 
-QueryResult StatementTranslator::query(const Query& q, const Scope* parent)
+QueryResult StatementTranslator::query(const Query& q, const Scope* parent, bool ordered)
 {
     QueryResult r;
     const bool compound = q.blocks.size() > 1;
     QStringList parts;
     for (std::size_t i = 0; i < q.blocks.size(); ++i) {
         std::vector<ResultColumn> columns;
-        parts << queryBlock(q.blocks[i], parent, columns, compound ? nullptr : &q.orderBy);
+        parts << queryBlock(q.blocks[i], parent, columns, compound ? nullptr : &q.orderBy, ordered);
         if (i == 0) {
             r.columns = std::move(columns);
             continue;
@@ -224,18 +224,24 @@ QueryResult StatementTranslator::query(const Query& q, const Scope* parent)
         parts.last().prepend((op == QLatin1String("MINUS") ? QStringLiteral("EXCEPT") : op) + QLatin1Char(' '));
     }
     r.sql = parts.join(QLatin1Char(' '));
-    if (compound && !q.orderBy.empty())
-        r.sql += QStringLiteral(" ORDER BY ") + compoundOrderList(q.orderBy, r.columns);
+    if (compound && !q.orderBy.empty()) {
+        const QString order = compoundOrderList(q.orderBy, r.columns);
+        if (ordered)
+            r.sql += QStringLiteral(" ORDER BY ") + order;
+    }
     return r;
 }
 
 QString StatementTranslator::queryBlock(const QueryBlock& b, const Scope* parent, std::vector<ResultColumn>& columns,
-                                        const std::vector<OrderItem>* orderBy)
+                                        const std::vector<OrderItem>* orderBy, bool ordered)
 {
+    // The block's own ORDER BY (or that of the compound it is a branch of)
+    // or its GROUP BY decides the order of its rows; its views' order is lost.
+    const bool viewsOrdered = ordered && (orderBy ? orderBy->empty() : true) && b.groupBy.empty();
     Scope scope;
     scope.parent = parent;
     for (const FromItem& f : b.from)
-        scope.sources.push_back(f.query ? viewSource(f, parent) : tableSource(f.table, f.alias));
+        scope.sources.push_back(f.query ? viewSource(f, parent, viewsOrdered) : tableSource(f.table, f.alias));
 
     // WHERE, conjunct by conjunct: those with (+) become the ON condition of
     // the table they mark.
@@ -297,8 +303,13 @@ QString StatementTranslator::queryBlock(const QueryBlock& b, const Scope* parent
     }
     if (b.having)
         sql += QStringLiteral(" HAVING ") + expr(*b.having, scope).sql;
-    if (orderBy && !orderBy->empty())
-        sql += QStringLiteral(" ORDER BY ") + orderList(*orderBy, scope, &columns);
+    if (orderBy && !orderBy->empty()) {
+        // Translated even when left out: its mistakes are still errors. One
+        // with a parameter stays, so that every parameter number is bound.
+        const QString order = orderList(*orderBy, scope, &columns);
+        if (ordered || order.contains(QLatin1Char('?')))
+            sql += QStringLiteral(" ORDER BY ") + order;
+    }
     return sql;
 }
 

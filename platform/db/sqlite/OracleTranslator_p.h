@@ -80,7 +80,10 @@ class StatementTranslator {
 public:
     StatementTranslator(Catalog& catalog, const QString& sourceText, const std::vector<QString>& paramNames);
 
-    QueryResult query(const ast::Query& q, const Scope* parent);
+    // `ordered`: whether the order of the rows reaches anyone. An inline view
+    // read by a query that orders or groups its own rows is not, and its
+    // ORDER BY is then checked but not emitted (a sort nobody sees).
+    QueryResult query(const ast::Query& q, const Scope* parent, bool ordered = true);
     QString insert(const ast::InsertStmt& s);
     QString update(const ast::UpdateStmt& s);
     QString remove(const ast::DeleteStmt& s);
@@ -92,9 +95,9 @@ public:
 
 private:
     QString queryBlock(const ast::QueryBlock& b, const Scope* parent, std::vector<ResultColumn>& columns,
-                       const std::vector<ast::OrderItem>* orderBy);
+                       const std::vector<ast::OrderItem>* orderBy, bool ordered);
     Source tableSource(const ast::DottedName& table, const std::optional<ast::Name>& alias);
-    Source viewSource(const ast::FromItem& f, const Scope* parent);
+    Source viewSource(const ast::FromItem& f, const Scope* parent, bool ordered);
     QString fromClause(const Scope& scope, const std::vector<std::vector<QString>>& onConditions,
                        const std::vector<std::vector<int>>& dependencies, const std::vector<bool>& optional);
     void selectItems(const ast::QueryBlock& b, Scope& scope, QStringList& sql, std::vector<ResultColumn>& columns);

@@ -184,10 +184,13 @@ protected:
                 continue;
             }
             const int index = static_cast<int>(k) + 1;
+            int rc = SQLITE_OK;
             if (const double* d = std::get_if<double>(&it->second))
-                sqlite3_bind_double(stmt, index, *d);
+                rc = sqlite3_bind_double(stmt, index, *d);
             else if (const std::string* s = std::get_if<std::string>(&it->second))
-                sqlite3_bind_text(stmt, index, s->c_str(), -1, SQLITE_TRANSIENT);
+                rc = sqlite3_bind_text(stmt, index, s->c_str(), -1, SQLITE_TRANSIENT);
+            EXPECT_EQ(rc, SQLITE_OK) << "binding " << statement.paramNames[k].toStdString() << ": "
+                                     << sqlite3_errmsg(db_) << "\n" << sql.constData();
         }
         Rows rows;
         int rc;
@@ -401,6 +404,25 @@ TEST_F(OracleTranslator, OracleSemanticsWhenExecuted)
          "select numero_titulo, row_number() over (partition by codigo_empresa order by data_emissao desc) r"
          " from velta_fin.titulo_pagar order by numero_titulo",
          {}, {{"T-1", "2"}, {"T-2", "1"}, {"T-3", "1"}}},
+        {"ROW_NUMBER ordered by its partition key first, then by a column",
+         "select numero_titulo, row_number() over (partition by codigo_empresa"
+         " order by codigo_empresa, data_emissao desc) r from velta_fin.titulo_pagar order by numero_titulo",
+         {}, {{"T-1", "2"}, {"T-2", "1"}, {"T-3", "1"}}},
+        {"a window ordered only by its partition key: every row of the partition is a peer",
+         "select numero_titulo, count(*) over (partition by codigo_empresa order by codigo_empresa desc) n,"
+         " rank() over (partition by codigo_empresa order by codigo_empresa) r"
+         " from velta_fin.titulo_pagar order by numero_titulo",
+         {}, {{"T-1", "2", "1"}, {"T-2", "2", "1"}, {"T-3", "1", "1"}}},
+        {"an inline view's order reaches a query that does not order its rows",
+         "select n from (select n from (select numero_titulo n from velta_fin.titulo_pagar order by n desc))", {},
+         {{"T-3"}, {"T-2"}, {"T-1"}}},
+        {"an inline view's order under a query with its own order",
+         "select n from (select numero_titulo n, sequencial_titulo_pagar s from velta_fin.titulo_pagar"
+         " order by s desc) order by n",
+         {}, {{"T-1"}, {"T-2"}, {"T-3"}}},
+        {"an inline view ordered by a parameter under a query with its own order",
+         "select n from (select numero_titulo n from velta_fin.titulo_pagar order by :k) order by n",
+         {{"K", std::string("1")}}, {{"T-1"}, {"T-2"}, {"T-3"}}},
         {"correlated EXISTS",
          "select t.numero_titulo from velta_fin.titulo_pagar t where not exists (select 1 from"
          " velta_fin.pagamento_titulo p where p.sequencial_titulo_pagar = t.sequencial_titulo_pagar)",
@@ -562,6 +584,9 @@ TEST_F(OracleTranslator, ErrorsCarryOracleCodes)
         {"unknown schema", "select 1 from ninguem.titulo_pagar", "ORA-00942: a tabela ou view não existe"},
         {"unknown column", "select t.nada from velta_fin.titulo_pagar t",
          "ORA-00904: \"T\".\"NADA\": identificador inválido"},
+        {"unknown column in the ORDER BY of an inline view whose order is not needed",
+         "select n from (select numero_titulo n from velta_fin.titulo_pagar order by nada) order by n",
+         "ORA-00904: \"NADA\": identificador inválido"},
         {"unknown unqualified column", "select nada from dual", "ORA-00904: \"NADA\": identificador inválido"},
         {"ambiguous column", "select valor from velta_fin.titulo_pagar a, velta_fin.titulo_pagar b",
          "ORA-00918"},
