@@ -17,25 +17,33 @@ namespace erpdb {
 
 namespace {
 
+// The columns of TITULO_PAGAR that make a title's terms, in the order termsAt
+// reads them from its `first` column on.
+#define TERM_COLUMNS                                                                                     \
+    "VALOR, ABATIMENTO, DATA_VENCIMENTO, CODIGO_INDICE, PERCENTUAL_JUROS_DIA, PERCENTUAL_MULTA,"         \
+    " VALOR_DESCONTO, DATA_LIMITE_DESCONTO"
+
+TitleTerms termsAt(const CachedQuery& q, int first)
+{
+    TitleTerms t;
+    t.valor = q.number(first);
+    t.abatimento = q.number(first + 1);
+    t.vencimento = q.number(first + 2);
+    t.indice = q.optNumber(first + 3).value_or(1);
+    t.jurosDia = q.number(first + 4);
+    t.multa = q.number(first + 5);
+    t.desconto = q.number(first + 6);
+    t.limiteDesconto = q.optNumber(first + 7);
+    return t;
+}
+
 std::optional<TitleTerms> readTitle(Call& call, double key)
 {
-    CachedQuery q(call,
-                  "SELECT VALOR, ABATIMENTO, DATA_VENCIMENTO, CODIGO_INDICE, PERCENTUAL_JUROS_DIA,"
-                  "       PERCENTUAL_MULTA, VALOR_DESCONTO, DATA_LIMITE_DESCONTO"
-                  "  FROM VELTA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?1");
+    CachedQuery q(call, "SELECT " TERM_COLUMNS " FROM VELTA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?1");
     q.bind(1, key);
     if (!q.next())
         return std::nullopt;
-    TitleTerms t;
-    t.valor = q.number(0);
-    t.abatimento = q.number(1);
-    t.vencimento = q.number(2);
-    t.indice = q.optNumber(3).value_or(1);
-    t.jurosDia = q.number(4);
-    t.multa = q.number(5);
-    t.desconto = q.number(6);
-    t.limiteDesconto = q.optNumber(7);
-    return t;
+    return termsAt(q, 0);
 }
 
 // First moment after the day of `date`.
@@ -71,6 +79,39 @@ double netPaid(Call& call, double key, double date)
     return q.number(0);
 }
 
+// Every title with the sums of its payments up to the date. The sums add up
+// each title's payments in the order of (title, date), as the queries of one
+// title above do, so that both give the same figures to the last bit.
+TitleBook readBook(Call& call, double date)
+{
+    TitleBook book;
+    {
+        CachedQuery q(call, "SELECT SEQUENCIAL_TITULO_PAGAR, " TERM_COLUMNS " FROM VELTA_FIN.TITULO_PAGAR");
+        while (q.next())
+            book[q.number(0)].terms = termsAt(q, 1);
+    }
+    const auto addPayments = [&](const char* sql) {
+        CachedQuery q(call, sql);
+        q.bind(1, endOfDay(date));
+        while (q.next()) {
+            const auto title = book.find(q.number(0));
+            if (title == book.end())
+                continue;
+            title->second.principalSettled += q.number(1);
+            title->second.netPaid += q.number(2);
+        }
+    };
+    addPayments("SELECT SEQUENCIAL_TITULO_PAGAR, TOTAL(VALOR_BRUTO), TOTAL(VALOR_LIQUIDO)"
+                "  FROM VELTA_FIN.PAGAMENTO_TITULO INDEXED BY IX_PAGAMENTO_TITULO_TITULO"
+                " WHERE DATA < ?1 GROUP BY SEQUENCIAL_TITULO_PAGAR");
+    addPayments("SELECT SEQUENCIAL_TITULO_PAGAR, TOTAL(VALOR_BRUTO), TOTAL(VALOR_LIQUIDO)"
+                "  FROM VELTA_FIN.PAGAMENTO_FATURA INDEXED BY IX_PAGAMENTO_FATURA_TITULO"
+                " WHERE DATA < ?1 GROUP BY SEQUENCIAL_TITULO_PAGAR");
+    return book;
+}
+
+#undef TERM_COLUMNS
+
 // The index's quotation in force at the date: the latest one on or before its day.
 std::optional<double> quotation(Call& call, double indice, double date)
 {
@@ -85,9 +126,9 @@ std::optional<double> quotation(Call& call, double indice, double date)
 
 // VALOR_ABERTO rule: face value - abatement - principal settled up to the
 // date, never below zero.
-double openValue(Call& call, double key, const TitleTerms& t, double date)
+double openValue(const TitleTerms& t, double principalSettled)
 {
-    return std::max(0.0, roundCents(t.valor - t.abatimento - principalSettled(call, key, date)));
+    return std::max(0.0, roundCents(t.valor - t.abatimento - principalSettled));
 }
 
 // VALOR_ATUALIZADO rule, from the open value V at the date D:
@@ -118,18 +159,49 @@ double updatedValue(Call& call, const TitleTerms& t, double open, double date)
     return roundCents(corrected + interest + fine);
 }
 
+// Titles asked in a row at one date before a book of every title is
+// considered, and the share of all titles from which it is read: one pass
+// over the tables costs about what an eighth of the titles one by one do.
+constexpr int kTitlesBeforeABook = 256;
+constexpr double kShareOfTitlesForABook = 1.0 / 8;
+
+bool bookWorthReading(Call& call, TitleMemo& memo)
+{
+    // Weighed at every kTitlesBeforeABook-th title of a run.
+    const int run = memo.titlesInARow();
+    if (run < kTitlesBeforeABook || run % kTitlesBeforeABook != 0)
+        return false;
+    if (!memo.titleCount()) {
+        CachedQuery q(call, "SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR");
+        q.next();
+        memo.setTitleCount(q.number(0));
+    }
+    return run >= *memo.titleCount() * kShareOfTitlesForABook;
+}
+
 // The title of a call's (key, date) arguments, from the session's memo when
-// the same title at the same date was just worked out; nullptr when an
-// argument is NULL or there is no such title.
+// the same title at the same date was just worked out, or from its book;
+// nullptr when an argument is NULL or there is no such title.
 TitleAtDate* titleAtDate(Call& call)
 {
     const auto key = call.number(0);
     const auto date = call.date(1);
     if (!key || !date)
         return nullptr;
-    TitleAtDate& t = call.session().titles.entryFor(call.db(), *key, *date);
+    TitleMemo& memo = call.session().titles;
+    TitleAtDate& t = memo.entryFor(call.db(), *key, *date);
     if (!t.termsRead) {
-        t.terms = readTitle(call, t.key);
+        if (!memo.book() && bookWorthReading(call, memo))
+            memo.keepBook(readBook(call, t.date));
+        if (const TitleBook* book = memo.book()) {
+            if (const auto figures = book->find(t.key); figures != book->end()) {
+                t.terms = figures->second.terms;
+                t.principalSettled = figures->second.principalSettled;
+                t.netPaid = figures->second.netPaid;
+            }
+        } else {
+            t.terms = readTitle(call, t.key);
+        }
         t.termsRead = true;
     }
     return t.terms ? &t : nullptr;
@@ -137,8 +209,10 @@ TitleAtDate* titleAtDate(Call& call)
 
 double openValue(Call& call, TitleAtDate& t)
 {
-    if (!t.open)
-        t.open = openValue(call, t.key, *t.terms, t.date);
+    if (!t.open) {
+        const double settled = t.principalSettled ? *t.principalSettled : principalSettled(call, t.key, t.date);
+        t.open = openValue(*t.terms, settled);
+    }
     return *t.open;
 }
 
@@ -173,7 +247,7 @@ void valorPago(Call& call)
     if (!t)
         return call.setNull();
     if (!t->paid)
-        t->paid = roundCents(netPaid(call, t->key, t->date));
+        t->paid = roundCents(t->netPaid ? *t->netPaid : netPaid(call, t->key, t->date));
     call.setNumber(*t->paid);
 }
 

@@ -22,14 +22,35 @@ std::optional<TitleMemo::Stamp> TitleMemo::stampOf(sqlite3* db)
 TitleAtDate& TitleMemo::entryFor(sqlite3* db, double key, double date)
 {
     const std::optional<Stamp> now = stampOf(db);
-    const bool reusable = now && stamp_ && *now == *stamp_ && entry_.key == key && entry_.date == date;
-    if (!reusable) {
-        entry_ = TitleAtDate{};
-        entry_.key = key;
-        entry_.date = date;
-        stamp_ = now;
+    const bool unchanged = now && stamp_ && *now == *stamp_ && entry_.date == date;
+    if (unchanged && entry_.key == key)
+        return entry_;
+    if (unchanged) {
+        ++titlesInARow_;
+    } else {
+        titlesInARow_ = 1;
+        titleCount_.reset();
+        if (book_ && !(now && bookStamp_ && *now == *bookStamp_))
+            book_.reset();   // the data it was read from has changed
     }
+    entry_ = TitleAtDate{};
+    entry_.key = key;
+    entry_.date = date;
+    stamp_ = now;
     return entry_;
+}
+
+const TitleBook* TitleMemo::book() const
+{
+    const bool valid = book_ && stamp_ && bookStamp_ && *stamp_ == *bookStamp_ && bookDate_ == entry_.date;
+    return valid ? &*book_ : nullptr;
+}
+
+void TitleMemo::keepBook(TitleBook book)
+{
+    book_ = std::move(book);
+    bookDate_ = entry_.date;
+    bookStamp_ = stamp_;
 }
 
 } // namespace erpdb

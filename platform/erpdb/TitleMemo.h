@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <optional>
+#include <unordered_map>
 
 namespace erpdb {
 
@@ -26,10 +27,22 @@ struct TitleAtDate {
     double date = 0;
     bool termsRead = false;
     std::optional<TitleTerms> terms;   // nullopt: no such title
+    // The sums of its payments up to the date, when a book gave them.
+    std::optional<double> principalSettled;
+    std::optional<double> netPaid;
     std::optional<double> open;
     std::optional<double> updated;
     std::optional<double> paid;
 };
+
+// The terms of every title and the sums of its payments up to one date, read
+// in one pass over the tables.
+struct TitleFigures {
+    TitleTerms terms;
+    double principalSettled = 0;   // VALOR_BRUTO of its payments
+    double netPaid = 0;            // VALOR_LIQUIDO of its payments
+};
+using TitleBook = std::unordered_map<double, TitleFigures>;
 
 // The last title the package routines worked out on a connection. A report
 // asks for the open, updated and paid values, the additions and the discount
@@ -41,11 +54,28 @@ struct TitleAtDate {
 // uncommitted changes would be lost to a rollback), and neither this
 // connection nor another has changed it since (the file's data version and
 // this connection's change count).
+//
+// A statement that asks for title after title at one date (a report over
+// many titles) is better served by reading every title at once: the memo
+// counts the titles asked in a row at the same date with no change in
+// between, and keeps a book of that date under the same rule of reuse.
 class TitleMemo {
 public:
     // The entry for (key, date): the remembered one when still valid, else a
     // fresh, empty one.
     TitleAtDate& entryFor(sqlite3* db, double key, double date);
+
+    // Different titles asked in a row at the date of the last entry, with
+    // nothing changed in between.
+    int titlesInARow() const { return titlesInARow_; }
+    // The book of the last entry's date, when one was kept since the data
+    // last changed; nullptr otherwise.
+    const TitleBook* book() const;
+    void keepBook(TitleBook book);
+    // The number of titles, once counted during the run (it cannot change
+    // before the run ends).
+    std::optional<double> titleCount() const { return titleCount_; }
+    void setTitleCount(double count) { titleCount_ = count; }
 
 private:
     struct Stamp {
@@ -57,6 +87,11 @@ private:
 
     TitleAtDate entry_;
     std::optional<Stamp> stamp_;   // nullopt: entry_ must not be reused
+    int titlesInARow_ = 0;
+    std::optional<double> titleCount_;
+    std::optional<TitleBook> book_;
+    double bookDate_ = 0;
+    std::optional<Stamp> bookStamp_;
 };
 
 } // namespace erpdb

@@ -6,6 +6,9 @@
 
 #include <QTemporaryDir>
 
+#include <map>
+#include <vector>
+
 namespace {
 
 using namespace erpdb_test;
@@ -192,6 +195,92 @@ TEST_F(PackageRoutines, EveryAmountOfEachTitleInOneStatement)
     }
     sqlite3_finalize(stmt);
     EXPECT_EQ(row, 5);
+}
+
+// Six hundred more titles after the fixture's five: values, abatements, index,
+// interest and discount terms that vary, with payments of the title on D+5
+// and D+20 for every third one and an invoice payment on D+10 for every fifth.
+const char* const kManyTitles = R"(
+WITH RECURSIVE n(k) AS (SELECT 101 UNION ALL SELECT k + 1 FROM n WHERE k < 700)
+INSERT INTO VELTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL,
+    SEQUENCIAL_ESPECIE_TITULO, NUMERO_TITULO, CODIGO_FORNECEDOR, DATA_EMISSAO, DATA_VENCIMENTO,
+    DATA_VENCIMENTO_ORIGINAL, VALOR, ABATIMENTO, CODIGO_INDICE, PERCENTUAL_JUROS_DIA, PERCENTUAL_MULTA,
+    VALOR_DESCONTO, DATA_LIMITE_DESCONTO, SITUACAO_APROVACAO, ORIGEM)
+SELECT k, 1, 1, 1, 'M' || k, 10, %1 - 30, %1 + k % 30 - 15, %1, 100 + k * 1.37, (k % 4) * 2.5, 1 + k % 2,
+       (k % 3) * 0.033, k % 5, k % 7, CASE WHEN k % 2 = 0 THEN %1 + 20 END, 'A', 'M' FROM n;
+WITH RECURSIVE n(k) AS (SELECT 102 UNION ALL SELECT k + 3 FROM n WHERE k < 698)
+INSERT INTO VELTA_FIN.PAGAMENTO_TITULO (SEQUENCIAL_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR, DATA,
+    CODIGO_TIPO_BAIXA, VALOR_BRUTO, ACRESCIMO1, DESCONTO1, VALOR_LIQUIDO)
+SELECT 1000 + 2 * k, k, %1 + 5, 1, 10.10 + k % 9, 0.33, NULL, 10.43 + k % 9 FROM n
+UNION ALL SELECT 1001 + 2 * k, k, %1 + 20.5, 1, 7.07, NULL, 0.07, 7 FROM n;
+WITH RECURSIVE n(k) AS (SELECT 105 UNION ALL SELECT k + 5 FROM n WHERE k < 695)
+INSERT INTO VELTA_FIN.PAGAMENTO_FATURA (SEQUENCIAL_PAGAMENTO_FATURA, SEQUENCIAL_FATURA, SEQUENCIAL_TITULO_PAGAR,
+    DATA, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO) SELECT k, k, k, %1 + 10, 4, 33.3, 33.3 FROM n;
+)";
+
+// A statement over many titles at one date reads them all at once; every
+// title must still get exactly the figures it gets when asked for alone, and
+// a payment written meanwhile must count at once.
+TEST_F(PackageRoutines, ManyTitlesAtOneDateGetTheFiguresOfEachAlone)
+{
+    exec(db(), QString::fromUtf8(kManyTitles).arg(D));
+    // The figures of title %1 at date %2.
+    const QString routines[] = {routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ABERTO") + QStringLiteral("(%1, %2)"),
+                                routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ATUALIZADO") + QStringLiteral("(%1, %2)"),
+                                routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_PAGO") + QStringLiteral("(%1, %2)"),
+                                routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ACRESCIMODESCONTO")
+                                    + QStringLiteral("(%1, %2, 'A')"),
+                                routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ACRESCIMODESCONTO")
+                                    + QStringLiteral("(%1, %2, 'D')")};
+    const auto figuresOf = [&](const QString& key, double date) {
+        QStringList calls;
+        for (const QString& r : routines)
+            calls << r.arg(key).arg(date);
+        return calls;
+    };
+    using Figures = std::vector<double>;
+    const auto everyTitle = [&](double date) {
+        std::map<long long, Figures> rows;
+        const QString sql = QStringLiteral("SELECT SEQUENCIAL_TITULO_PAGAR, %1 FROM VELTA_FIN.TITULO_PAGAR")
+                                .arg(figuresOf(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), date).join(QStringLiteral(", ")));
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db(), sql.toUtf8().constData(), -1, &stmt, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db());
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            Figures& f = rows[sqlite3_column_int64(stmt, 0)];
+            for (int c = 1; c <= 5; ++c)
+                f.push_back(sqlite3_column_double(stmt, c));
+        }
+        sqlite3_finalize(stmt);
+        return rows;
+    };
+    // One statement per figure: never more than one title in a row.
+    const auto alone = [&](long long key, double date) {
+        Figures f;
+        for (const QString& call : figuresOf(QString::number(key), date))
+            f.push_back(number(db(), QStringLiteral("SELECT ") + call).value_or(-1));
+        return f;
+    };
+
+    for (const double date : {D + 15.0, D + 20.0, D - 40.0}) {
+        const auto rows = everyTitle(date);
+        ASSERT_EQ(rows.size(), 605u);
+        for (const auto& [key, f] : rows)
+            EXPECT_EQ(f, alone(key, date)) << "title " << key << " at D" << std::showpos << date - D;
+    }
+
+    // Inside one transaction: the statement that reads the book, a payment,
+    // then the statement again.
+    exec(db(), QStringLiteral("BEGIN"));
+    const double paidBefore = everyTitle(D + 15).at(400)[2];
+    exec(db(), QStringLiteral("INSERT INTO VELTA_FIN.PAGAMENTO_TITULO (SEQUENCIAL_PAGAMENTO_TITULO,"
+                              " SEQUENCIAL_TITULO_PAGAR, DATA, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO)"
+                              " VALUES (9000, 400, %1 + 1, 1, 50, 50)")
+                   .arg(D));
+    const auto after = everyTitle(D + 15);
+    EXPECT_EQ(after.at(400)[2], paidBefore + 50);
+    EXPECT_EQ(after.at(400), alone(400, D + 15));
+    exec(db(), QStringLiteral("ROLLBACK"));
 }
 
 // A payment this connection writes counts at once, and no longer once it is
