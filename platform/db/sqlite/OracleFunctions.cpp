@@ -491,16 +491,32 @@ void invoke(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 // however many rows. The doubles are added with Neumaier's compensation and
 // the total is read back as its 15 significant digits, the precision the
 // values themselves carry. Works as a window function too.
+// SUM as NUMBER adds: amounts in whole cents (the usual case) are added as
+// whole numbers, exactly; once an amount is not, the sum goes on in doubles
+// with compensation and is read to 15 significant digits at the end.
+// SQLite hands the state over zero-filled: every member starts at zero.
 struct SumState {
+    long long cents = 0;
+    bool notInCents = false;   // some amount was not whole cents, or the cents overflowed
     double sum = 0.0;
     double compensation = 0.0;
     long long count = 0;
 
     void add(double v)
     {
+        const std::optional<long long> c = notInCents ? std::nullopt : scaledExactly(v, 2);
+        if (!c || __builtin_add_overflow(cents, *c, &cents))
+            notInCents = true;
         const double t = sum + v;
         compensation += std::fabs(sum) >= std::fabs(v) ? (sum - t) + v : (v - t) + sum;
         sum = t;
+    }
+
+    double total() const
+    {
+        if (!notInCents)
+            return static_cast<double>(cents) / 100 + 0.0;
+        return decimalReading(sum + compensation);
     }
 };
 
@@ -536,8 +552,7 @@ void sumValue(sqlite3_context* ctx)
         sqlite3_result_null(ctx);
         return;
     }
-    const double total = state->sum + state->compensation;
-    sqlite3_result_double(ctx, total == 0.0 ? 0.0 : Decimal::fromDouble(total, 15).toDouble());
+    sqlite3_result_double(ctx, state->total());
 }
 
 } // namespace

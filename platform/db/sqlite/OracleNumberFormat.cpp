@@ -361,25 +361,32 @@ std::optional<Decimal> parseNumber(const QString& text, const QString& model)
     return decimalFromParts(negative, integerDigits, fractionDigits);
 }
 
-namespace {
-
-// True when `value` already reads as a decimal of at most `places` places and
-// 15 significant digits: then cutting or rounding it there gives it back, and
-// the decimal route (text and back) can be skipped. Money amounts of two
-// places, the usual case, all take this path.
-bool hasAtMostPlaces(double value, int places)
+std::optional<long long> scaledExactly(double value, int places)
 {
     static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     if (places < 0 || places >= static_cast<int>(std::size(kPowersOfTen)))
-        return false;
+        return std::nullopt;
     const double scale = kPowersOfTen[places];
     const double scaled = value * scale;
     // Below 1e15 the whole number `scaled` has at most 15 digits; the double
     // nearest to scaled / 10^places is then that decimal's only reading.
     if (!(std::fabs(scaled) < 1e15))
-        return false;
-    return std::nearbyint(scaled) / scale == value;
+        return std::nullopt;
+    const double whole = std::nearbyint(scaled);
+    if (whole / scale != value)
+        return std::nullopt;
+    return static_cast<long long>(whole);
+}
+
+namespace {
+
+// When `value` already reads as a decimal of at most `places` places,
+// cutting or rounding it there gives it back, and the decimal route (text
+// and back) can be skipped. Money amounts, the usual case, all take this path.
+bool hasAtMostPlaces(double value, int places)
+{
+    return scaledExactly(value, places).has_value();
 }
 
 } // namespace
@@ -396,6 +403,14 @@ double roundNumber(double value, int places)
     if (hasAtMostPlaces(value, places))
         return value + 0.0;
     return Decimal::fromDouble(value, kExactDigits).rounded(places).toDouble();
+}
+
+double decimalReading(double value)
+{
+    // Amounts in cents, the usual case, already are their reading.
+    if (hasAtMostPlaces(value, 2))
+        return value + 0.0;
+    return Decimal::fromDouble(value, kExactDigits).toDouble();
 }
 
 } // namespace db::sqlite

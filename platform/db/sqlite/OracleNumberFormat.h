@@ -34,5 +34,11 @@ std::optional<Decimal> parseNumber(const QString& text, const QString& model);
 // from zero. Negative places act left of the decimal point.
 double truncNumber(double value, int places);
 double roundNumber(double value, int places);
+// The whole number k when `value` reads as the decimal k / 10^places of at
+// most 15 digits (12.34 with 2 places gives 1234); nullopt otherwise.
+std::optional<long long> scaledExactly(double value, int places);
+// The double nearest to the value's 15 significant digits: what a sum of
+// binary doubles is worth as a decimal NUMBER (0.1 + 0.2 gives 0.3).
+double decimalReading(double value);
 
 } // namespace db::sqlite

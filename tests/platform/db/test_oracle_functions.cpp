@@ -248,9 +248,10 @@ TEST_F(OracleFunctionTables, TruncAndRoundWorkOnTheDecimalValue)
 
 // Amounts that already have no more places than asked skip the decimal
 // route; every value must still come out exactly as that route gives it.
-TEST(OracleNumbers, TruncAndRoundAgreeWithTheDecimalRouteOnEveryValue)
+TEST(OracleNumbers, TruncRoundAndSumsAgreeWithTheDecimalRouteOnEveryValue)
 {
     using db::Decimal;
+    using db::sqlite::decimalReading;
     using db::sqlite::roundNumber;
     using db::sqlite::truncNumber;
     std::vector<double> values = {0.0, -0.0, 0.29 * 100, 1.1 * 3, 1.005, 0.125, -0.125, 999999999999.99,
@@ -266,8 +267,9 @@ TEST(OracleNumbers, TruncAndRoundAgreeWithTheDecimalRouteOnEveryValue)
         values.push_back(amount * 1e9);
     }
     for (const double value : values) {
+        const Decimal read = Decimal::fromDouble(value, 15);
+        EXPECT_EQ(decimalReading(value), value == 0 ? 0.0 : read.toDouble()) << std::setprecision(17) << value;
         for (int places = -2; places <= 16; ++places) {
-            const Decimal read = Decimal::fromDouble(value, 15);
             SCOPED_TRACE(testing::Message() << std::setprecision(17) << value << " places " << places);
             const double cut = truncNumber(value, places);
             const double rounded = roundNumber(value, places);
@@ -276,6 +278,25 @@ TEST(OracleNumbers, TruncAndRoundAgreeWithTheDecimalRouteOnEveryValue)
             EXPECT_FALSE(std::signbit(cut) && cut == 0) << "a cut zero is never negative";
         }
     }
+}
+
+// SUM adds up as NUMBER does: exact to the cent however many amounts, where
+// a plain sum of doubles drifts; NULLs are skipped, and only NULLs give NULL.
+TEST_F(OracleFunctions, SumOfAmountsIsExact)
+{
+    const std::string tenThousandCents =
+        "ORA_SUM(v) FROM (WITH RECURSIVE n(k, v) AS (SELECT 1, 0.01 UNION ALL SELECT k + 1, 0.01 FROM n"
+        " WHERE k < 10000) SELECT v FROM n)";
+    EXPECT_EQ(eval(tenThousandCents).real, 100.0);
+    EXPECT_EQ(eval("ORA_SUM(v) FROM (SELECT 0.1 AS v UNION ALL SELECT 0.2 UNION ALL SELECT NULL)").real, 0.3);
+    EXPECT_EQ(eval("ORA_SUM(v) FROM (SELECT 1234567.89 AS v UNION ALL SELECT -1234567.88)").real, 0.01);
+    EXPECT_EQ(eval("ORA_SUM(v) FROM (SELECT 1.0 / 3 AS v UNION ALL SELECT 1.0 / 3)").real, 0.666666666666667);
+    EXPECT_EQ(eval("ORA_SUM(v) FROM (SELECT NULL AS v)").type, SQLITE_NULL);
+    // As a window over a sliding frame, amounts leave the sum as exactly.
+    EXPECT_EQ(eval("ORA_SUM(v) OVER (ORDER BY k ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) FROM"
+                   " (SELECT 1 AS k, 0.1 AS v UNION ALL SELECT 2, 0.2 UNION ALL SELECT 3, 0.7) ORDER BY k DESC")
+                  .real,
+              0.9);
 }
 
 TEST_F(OracleFunctions, TruncOfAnIntegerStaysAnInteger)
