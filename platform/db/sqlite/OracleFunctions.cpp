@@ -488,12 +488,10 @@ void invoke(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 }
 
 // SUM as a NUMBER column adds up: amounts with cents must total exactly,
-// however many rows. The doubles are added with Neumaier's compensation and
-// the total is read back as its 15 significant digits, the precision the
-// values themselves carry. Works as a window function too.
-// SUM as NUMBER adds: amounts in whole cents (the usual case) are added as
-// whole numbers, exactly; once an amount is not, the sum goes on in doubles
-// with compensation and is read to 15 significant digits at the end.
+// however many rows. Amounts in whole cents (the usual case) are added as
+// whole numbers; once an amount is not, the sum goes on in doubles with
+// Neumaier's compensation and is read back as its 15 significant digits, the
+// precision the values themselves carry. Works as a window function too.
 // SQLite hands the state over zero-filled: every member starts at zero.
 struct SumState {
     long long cents = 0;
