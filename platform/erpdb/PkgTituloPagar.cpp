@@ -159,26 +159,6 @@ double updatedValue(Call& call, const TitleTerms& t, double open, double date)
     return roundCents(corrected + interest + fine);
 }
 
-// Titles asked in a row at one date before a book of every title is
-// considered, and the share of all titles from which it is read: one pass
-// over the tables costs about what an eighth of the titles one by one do.
-constexpr int kTitlesBeforeABook = 256;
-constexpr double kShareOfTitlesForABook = 1.0 / 8;
-
-bool bookWorthReading(Call& call, TitleMemo& memo)
-{
-    // Weighed at every kTitlesBeforeABook-th title of a run.
-    const int run = memo.titlesInARow();
-    if (run < kTitlesBeforeABook || run % kTitlesBeforeABook != 0)
-        return false;
-    if (!memo.titleCount()) {
-        CachedQuery q(call, "SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR");
-        q.next();
-        memo.setTitleCount(q.number(0));
-    }
-    return run >= *memo.titleCount() * kShareOfTitlesForABook;
-}
-
 // The title of a call's (key, date) arguments, from the session's memo when
 // the same title at the same date was just worked out, or from its book;
 // nullptr when an argument is NULL or there is no such title.
@@ -191,7 +171,7 @@ TitleAtDate* titleAtDate(Call& call)
     TitleMemo& memo = call.session().titles;
     TitleAtDate& t = memo.entryFor(call.db(), *key, *date);
     if (!t.termsRead) {
-        if (!memo.book() && bookWorthReading(call, memo))
+        if (!memo.book() && bookWorthReading(call, memo.run()))
             memo.keepBook(readBook(call, t.date));
         if (const TitleBook* book = memo.book()) {
             if (const auto figures = book->find(t.key); figures != book->end()) {

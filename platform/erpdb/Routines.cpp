@@ -287,6 +287,21 @@ void throwRecursiveSqlError(sqlite3* db)
                                      .arg(QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
+bool bookWorthReading(Call& call, TitleRun& run)
+{
+    constexpr int kTitlesBeforeABook = 256;
+    constexpr double kShareOfTitlesForABook = 1.0 / 8;
+    const int titles = run.titlesInARow();
+    if (titles < kTitlesBeforeABook || titles % kTitlesBeforeABook != 0)
+        return false;
+    if (!run.titleCount()) {
+        CachedQuery q(call, "SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR");
+        q.next();
+        run.setTitleCount(q.number(0));
+    }
+    return titles >= *run.titleCount() * kShareOfTitlesForABook;
+}
+
 double roundCents(double v)
 {
     const double cents = v * 100.0;

@@ -109,6 +109,13 @@ private:
 // Throws the Oracle error of a statement that failed inside a routine.
 [[noreturn]] void throwRecursiveSqlError(sqlite3* db);
 
+// Whether a routine that has been asked for title after title (`run`) is
+// better served from now on by a book of every title, read in one pass:
+// weighed at every 256th title of a run, and true once the run holds an
+// eighth of all titles (one pass over the tables costs about as much as that
+// many titles one by one).
+bool bookWorthReading(Call& call, TitleRun& run);
+
 // Money is kept in cents: rounds half away from zero, forgiving the binary
 // representation of values such as 2.675.
 double roundCents(double v);

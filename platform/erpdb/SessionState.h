@@ -57,6 +57,8 @@ struct SessionState {
     std::vector<PendingInconsistency> inconsistencies;
     StatementCache statements;
     TitleMemo titles;
+    TitleTexts costRemarks;    // CONCATENA_OBSERVACAO of every cost line
+    TitleTexts paymentBanks;   // CONCATENA_CODIGO_BANCO
 };
 
 } // namespace erpdb

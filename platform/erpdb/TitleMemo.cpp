@@ -9,7 +9,7 @@ constexpr const char* kSchema = "VELTA_FIN";
 
 } // namespace
 
-std::optional<TitleMemo::Stamp> TitleMemo::stampOf(sqlite3* db)
+std::optional<TitleRun::Stamp> TitleRun::stampOf(sqlite3* db)
 {
     if (sqlite3_txn_state(db, kSchema) != SQLITE_TXN_READ)
         return std::nullopt;
@@ -19,38 +19,64 @@ std::optional<TitleMemo::Stamp> TitleMemo::stampOf(sqlite3* db)
     return Stamp{version, sqlite3_total_changes64(db)};
 }
 
-TitleAtDate& TitleMemo::entryFor(sqlite3* db, double key, double date)
+bool TitleRun::note(sqlite3* db, double key, double date)
 {
     const std::optional<Stamp> now = stampOf(db);
-    const bool unchanged = now && stamp_ && *now == *stamp_ && entry_.date == date;
-    if (unchanged && entry_.key == key)
-        return entry_;
+    const bool unchanged = now && stamp_ && *now == *stamp_ && date_ == date;
+    if (unchanged && key_ == key && titlesInARow_ > 0)
+        return true;
     if (unchanged) {
         ++titlesInARow_;
     } else {
         titlesInARow_ = 1;
         titleCount_.reset();
-        if (book_ && !(now && bookStamp_ && *now == *bookStamp_))
-            book_.reset();   // the data it was read from has changed
     }
+    stamp_ = now;
+    key_ = key;
+    date_ = date;
+    return false;
+}
+
+void TitleRun::bookRead()
+{
+    bookStamp_ = stamp_;
+    bookDate_ = date_;
+}
+
+bool TitleRun::bookHolds() const
+{
+    return stamp_ && bookStamp_ && *stamp_ == *bookStamp_ && bookDate_ == date_;
+}
+
+TitleAtDate& TitleMemo::entryFor(sqlite3* db, double key, double date)
+{
+    if (run_.note(db, key, date))
+        return entry_;
+    if (book_ && !run_.bookHolds())
+        book_.reset();   // the data it was read from or its date has changed
     entry_ = TitleAtDate{};
     entry_.key = key;
     entry_.date = date;
-    stamp_ = now;
     return entry_;
-}
-
-const TitleBook* TitleMemo::book() const
-{
-    const bool valid = book_ && stamp_ && bookStamp_ && *stamp_ == *bookStamp_ && bookDate_ == entry_.date;
-    return valid ? &*book_ : nullptr;
 }
 
 void TitleMemo::keepBook(TitleBook book)
 {
     book_ = std::move(book);
-    bookDate_ = entry_.date;
-    bookStamp_ = stamp_;
+    run_.bookRead();
+}
+
+void TitleTexts::note(sqlite3* db, double key)
+{
+    run_.note(db, key);
+    if (book_ && !run_.bookHolds())
+        book_.reset();
+}
+
+void TitleTexts::keepBook(Book book)
+{
+    book_ = std::move(book);
+    run_.bookRead();
 }
 
 } // namespace erpdb

@@ -1,11 +1,56 @@
 #pragma once
 
+#include <QString>
+
 #include <sqlite3.h>
 
 #include <optional>
 #include <unordered_map>
 
 namespace erpdb {
+
+// The calls of one package routine for title after title while VELTA_FIN
+// holds the same data for the connection: whether a call asks again for the
+// title (and date) of the call before, how many different titles were asked
+// in a row, and whether a book read during the run still holds.
+//
+// The data counts as the same only while the connection reads VELTA_FIN
+// without writing to it (its own uncommitted changes would be lost to a
+// rollback), and neither this connection nor another has changed it since
+// (the file's data version and this connection's change count).
+class TitleRun {
+public:
+    // Notes a call for (key, date); true when it asks for the same title at
+    // the same date as the call before, with the data unchanged.
+    bool note(sqlite3* db, double key, double date = 0);
+
+    int titlesInARow() const { return titlesInARow_; }
+    // The number of titles, once counted during the run (it cannot change
+    // before the run ends).
+    std::optional<double> titleCount() const { return titleCount_; }
+    void setTitleCount(double count) { titleCount_ = count; }
+
+    // A book read now, of every title at the current date, holds as long as
+    // the data and the date stay the same.
+    void bookRead();
+    bool bookHolds() const;
+
+private:
+    struct Stamp {
+        unsigned version = 0;
+        sqlite3_int64 changes = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static std::optional<Stamp> stampOf(sqlite3* db);
+
+    std::optional<Stamp> stamp_;   // nullopt: nothing may be reused
+    double key_ = 0;
+    double date_ = 0;
+    int titlesInARow_ = 0;
+    std::optional<double> titleCount_;
+    std::optional<Stamp> bookStamp_;
+    double bookDate_ = 0;
+};
 
 // The terms of a payable title that its amounts depend on.
 struct TitleTerms {
@@ -44,54 +89,44 @@ struct TitleFigures {
 };
 using TitleBook = std::unordered_map<double, TitleFigures>;
 
-// The last title the package routines worked out on a connection. A report
+// The last title the amount routines worked out on a connection. A report
 // asks for the open, updated and paid values, the additions and the discount
 // of each title one after the other; they all rest on the same reads of the
-// title and its payments.
-//
-// The entry is reused only while VELTA_FIN holds the same data for this
-// connection: the connection reads it without writing to it (its own
-// uncommitted changes would be lost to a rollback), and neither this
-// connection nor another has changed it since (the file's data version and
-// this connection's change count).
-//
-// A statement that asks for title after title at one date (a report over
-// many titles) is better served by reading every title at once: the memo
-// counts the titles asked in a row at the same date with no change in
-// between, and keeps a book of that date under the same rule of reuse.
+// title and its payments. A statement that asks for title after title at one
+// date (a report over many titles) is better served by a book of every title
+// at that date.
 class TitleMemo {
 public:
     // The entry for (key, date): the remembered one when still valid, else a
     // fresh, empty one.
     TitleAtDate& entryFor(sqlite3* db, double key, double date);
-
-    // Different titles asked in a row at the date of the last entry, with
-    // nothing changed in between.
-    int titlesInARow() const { return titlesInARow_; }
-    // The book of the last entry's date, when one was kept since the data
-    // last changed; nullptr otherwise.
-    const TitleBook* book() const;
+    TitleRun& run() { return run_; }
+    // The book of the last entry's date while it holds; nullptr otherwise.
+    const TitleBook* book() const { return book_ && run_.bookHolds() ? &*book_ : nullptr; }
     void keepBook(TitleBook book);
-    // The number of titles, once counted during the run (it cannot change
-    // before the run ends).
-    std::optional<double> titleCount() const { return titleCount_; }
-    void setTitleCount(double count) { titleCount_ = count; }
 
 private:
-    struct Stamp {
-        unsigned version = 0;
-        sqlite3_int64 changes = 0;
-        bool operator==(const Stamp&) const = default;
-    };
-    static std::optional<Stamp> stampOf(sqlite3* db);
-
+    TitleRun run_;
     TitleAtDate entry_;
-    std::optional<Stamp> stamp_;   // nullopt: entry_ must not be reused
-    int titlesInARow_ = 0;
-    std::optional<double> titleCount_;
     std::optional<TitleBook> book_;
-    double bookDate_ = 0;
-    std::optional<Stamp> bookStamp_;
+};
+
+// The text a text routine gives for every title (absent: NULL), read in one
+// pass, and the run of titles it counts to know when that is worth it.
+class TitleTexts {
+public:
+    using Book = std::unordered_map<double, QString>;
+
+    // Notes a call for the title `key`.
+    void note(sqlite3* db, double key);
+    TitleRun& run() { return run_; }
+    // The book while it holds; nullptr otherwise.
+    const Book* book() const { return book_ && run_.bookHolds() ? &*book_ : nullptr; }
+    void keepBook(Book book);
+
+private:
+    TitleRun run_;
+    std::optional<Book> book_;
 };
 
 } // namespace erpdb

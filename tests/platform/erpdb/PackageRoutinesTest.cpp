@@ -199,7 +199,9 @@ TEST_F(PackageRoutines, EveryAmountOfEachTitleInOneStatement)
 
 // Six hundred more titles after the fixture's five: values, abatements, index,
 // interest and discount terms that vary, with payments of the title on D+5
-// and D+20 for every third one and an invoice payment on D+10 for every fifth.
+// and D+20 for every third one and an invoice payment on D+10 for every
+// fifth; cost lines with remarks to trim, skip or join for every second one,
+// and payment modes with banks out of order and repeated for every third.
 const char* const kManyTitles = R"(
 WITH RECURSIVE n(k) AS (SELECT 101 UNION ALL SELECT k + 1 FROM n WHERE k < 700)
 INSERT INTO VELTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL,
@@ -216,70 +218,129 @@ UNION ALL SELECT 1001 + 2 * k, k, %1 + 20.5, 1, 7.07, NULL, 0.07, 7 FROM n;
 WITH RECURSIVE n(k) AS (SELECT 105 UNION ALL SELECT k + 5 FROM n WHERE k < 695)
 INSERT INTO VELTA_FIN.PAGAMENTO_FATURA (SEQUENCIAL_PAGAMENTO_FATURA, SEQUENCIAL_FATURA, SEQUENCIAL_TITULO_PAGAR,
     DATA, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO) SELECT k, k, k, %1 + 10, 4, 33.3, 33.3 FROM n;
+WITH RECURSIVE n(k) AS (SELECT 102 UNION ALL SELECT k + 2 FROM n WHERE k < 700)
+INSERT INTO VELTA_FIN.CUSTO_TITULO_PAGAR SELECT k, 2, '1.01', 10, '  Frota ' || k FROM n
+UNION ALL SELECT k, 1, '1.02', 20, CASE k % 3 WHEN 0 THEN NULL WHEN 1 THEN '   ' ELSE 'Rateio' END FROM n
+UNION ALL SELECT k, 3, '2.01', 30, 'Obra' FROM n WHERE k % 4 = 0;
+WITH RECURSIVE n(k) AS (SELECT 103 UNION ALL SELECT k + 3 FROM n WHERE k < 700)
+INSERT INTO VELTA_FIN.TITULO_PAGAR_MODALIDADE SELECT k, 1, '01', 341 FROM n
+UNION ALL SELECT k, 2, '03', 1 FROM n UNION ALL SELECT k, 3, '31', 341 FROM n WHERE k % 2 = 0;
 )";
 
-// A statement over many titles at one date reads them all at once; every
-// title must still get exactly the figures it gets when asked for alone, and
-// a payment written meanwhile must count at once.
-TEST_F(PackageRoutines, ManyTitlesAtOneDateGetTheFiguresOfEachAlone)
-{
-    exec(db(), QString::fromUtf8(kManyTitles).arg(D));
-    // The figures of title %1 at date %2.
-    const QString routines[] = {routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ABERTO") + QStringLiteral("(%1, %2)"),
-                                routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ATUALIZADO") + QStringLiteral("(%1, %2)"),
-                                routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_PAGO") + QStringLiteral("(%1, %2)"),
-                                routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ACRESCIMODESCONTO")
-                                    + QStringLiteral("(%1, %2, 'A')"),
-                                routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ACRESCIMODESCONTO")
-                                    + QStringLiteral("(%1, %2, 'D')")};
-    const auto figuresOf = [&](const QString& key, double date) {
-        QStringList calls;
-        for (const QString& r : routines)
-            calls << r.arg(key).arg(date);
-        return calls;
-    };
-    using Figures = std::vector<double>;
-    const auto everyTitle = [&](double date) {
-        std::map<long long, Figures> rows;
+// Statements over the fixture's titles and six hundred more: one statement
+// over every title, the way a report asks, against one statement per title.
+class ManyTitles : public PackageRoutines {
+protected:
+    using Values = std::vector<std::optional<QString>>;
+
+    void SetUp() override
+    {
+        PackageRoutines::SetUp();
+        exec(db(), QString::fromUtf8(kManyTitles).arg(D));
+    }
+
+    // Every title's values of `calls` (%1 stands for the title's key), in one
+    // statement.
+    std::map<long long, Values> everyTitle(const QStringList& calls)
+    {
+        QStringList columns;
+        for (const QString& c : calls)
+            columns << c.arg(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"));
         const QString sql = QStringLiteral("SELECT SEQUENCIAL_TITULO_PAGAR, %1 FROM VELTA_FIN.TITULO_PAGAR")
-                                .arg(figuresOf(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), date).join(QStringLiteral(", ")));
+                                .arg(columns.join(QStringLiteral(", ")));
+        std::map<long long, Values> rows;
         sqlite3_stmt* stmt = nullptr;
         EXPECT_EQ(sqlite3_prepare_v2(db(), sql.toUtf8().constData(), -1, &stmt, nullptr), SQLITE_OK)
             << sqlite3_errmsg(db());
         while (sqlite3_step(stmt) == SQLITE_ROW) {
-            Figures& f = rows[sqlite3_column_int64(stmt, 0)];
-            for (int c = 1; c <= 5; ++c)
-                f.push_back(sqlite3_column_double(stmt, c));
+            Values& values = rows[sqlite3_column_int64(stmt, 0)];
+            for (int c = 1; c <= calls.size(); ++c) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                values.push_back(text ? std::optional<QString>(QString::fromUtf8(text)) : std::nullopt);
+            }
         }
         sqlite3_finalize(stmt);
         return rows;
-    };
-    // One statement per figure: never more than one title in a row.
-    const auto alone = [&](long long key, double date) {
-        Figures f;
-        for (const QString& call : figuresOf(QString::number(key), date))
-            f.push_back(number(db(), QStringLiteral("SELECT ") + call).value_or(-1));
-        return f;
-    };
-
-    for (const double date : {D + 15.0, D + 20.0, D - 40.0}) {
-        const auto rows = everyTitle(date);
-        ASSERT_EQ(rows.size(), 605u);
-        for (const auto& [key, f] : rows)
-            EXPECT_EQ(f, alone(key, date)) << "title " << key << " at D" << std::showpos << date - D;
     }
 
-    // Inside one transaction: the statement that reads the book, a payment,
-    // then the statement again.
+    // The values of `calls` for one title, one statement each: never more
+    // than one title in a row.
+    Values alone(const QStringList& calls, long long key)
+    {
+        Values values;
+        for (const QString& c : calls)
+            values.push_back(text(db(), QStringLiteral("SELECT ") + c.arg(key)));
+        return values;
+    }
+
+    // Every title in one statement gets what it gets alone.
+    void expectEveryTitleAsAlone(const QStringList& calls, const char* what)
+    {
+        const auto rows = everyTitle(calls);
+        ASSERT_EQ(rows.size(), 605u) << what;
+        for (const auto& [key, values] : rows)
+            EXPECT_EQ(values, alone(calls, key)) << what << ", title " << key;
+    }
+
+    QStringList amountsAt(double date)
+    {
+        const QString at = QStringLiteral("(%1, ") + QString::number(date);
+        return {routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ABERTO") + at + QLatin1Char(')'),
+                routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ATUALIZADO") + at + QLatin1Char(')'),
+                routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_PAGO") + at + QLatin1Char(')'),
+                routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ACRESCIMODESCONTO") + at + QStringLiteral(", 'A')"),
+                routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ACRESCIMODESCONTO") + at + QStringLiteral(", 'D')")};
+    }
+
+    QStringList texts()
+    {
+        return {routine("VELTA_FIN", "PKG_CUSTO_TITULO_PAGAR", "CONCATENA_OBSERVACAO") + QStringLiteral("(%1, 0)"),
+                routine("VELTA_FIN", "PKG_TITULO_PAGAR_MODALIDADE", "CONCATENA_CODIGO_BANCO")
+                    + QStringLiteral("(%1)")};
+    }
+};
+
+// A statement over many titles at one date reads them all at once; every
+// title must still get exactly the figures it gets when asked for alone.
+TEST_F(ManyTitles, AmountsAtOneDateAreThoseOfEachTitleAlone)
+{
+    expectEveryTitleAsAlone(amountsAt(D + 15), "amounts at D+15");
+    expectEveryTitleAsAlone(amountsAt(D + 20), "amounts at D+20");
+    expectEveryTitleAsAlone(amountsAt(D - 40), "amounts at D-40");
+}
+
+TEST_F(ManyTitles, TextsAreThoseOfEachTitleAlone)
+{
+    expectEveryTitleAsAlone(texts(), "remarks and banks");
+    EXPECT_EQ(alone(texts(), 104), (Values{QStringLiteral("Rateio / Frota 104 / Obra"), std::nullopt}))
+        << "remarks trimmed, in the order of their lines; no payment mode";
+    EXPECT_EQ(alone(texts(), 106), (Values{QStringLiteral("Frota 106"), QStringLiteral("001/341")}))
+        << "a blank remark skipped; each bank once, ascending";
+    EXPECT_EQ(alone(texts(), 108), (Values{QStringLiteral("Frota 108 / Obra"), std::nullopt}))
+        << "a NULL remark skipped";
+}
+
+// Inside one transaction: the statement that reads the books, a write of
+// each kind, then the statement again: what was written counts at once.
+TEST_F(ManyTitles, WhatThisConnectionWritesCountsInTheNextStatement)
+{
     exec(db(), QStringLiteral("BEGIN"));
-    const double paidBefore = everyTitle(D + 15).at(400)[2];
+    const QStringList calls = amountsAt(D + 15) + texts();
+    // Title 401: no cost line and no payment mode before.
+    const auto before = everyTitle(calls).at(401);
     exec(db(), QStringLiteral("INSERT INTO VELTA_FIN.PAGAMENTO_TITULO (SEQUENCIAL_PAGAMENTO_TITULO,"
                               " SEQUENCIAL_TITULO_PAGAR, DATA, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO)"
-                              " VALUES (9000, 400, %1 + 1, 1, 50, 50)")
+                              " VALUES (9000, 401, %1 + 1, 1, 50, 50);"
+                              "INSERT INTO VELTA_FIN.CUSTO_TITULO_PAGAR VALUES (401, 9, '9.99', 1, 'Novo');"
+                              "INSERT INTO VELTA_FIN.TITULO_PAGAR_MODALIDADE VALUES (401, 9, '01', 1);")
                    .arg(D));
-    const auto after = everyTitle(D + 15);
-    EXPECT_EQ(after.at(400)[2], paidBefore + 50);
-    EXPECT_EQ(after.at(400), alone(400, D + 15));
+    const auto after = everyTitle(calls).at(401);
+    EXPECT_EQ(after[2]->toDouble(), before[2]->toDouble() + 50) << "paid";
+    EXPECT_EQ(before[5], std::nullopt);
+    EXPECT_EQ(after[5], QStringLiteral("Novo")) << "remarks";
+    EXPECT_EQ(before[6], std::nullopt);
+    EXPECT_EQ(after[6], QStringLiteral("001")) << "banks";
+    EXPECT_EQ(after, alone(calls, 401));
     exec(db(), QStringLiteral("ROLLBACK"));
 }
 
