@@ -19,19 +19,18 @@ constexpr int kMaxText = 4000;
 using TextBook = TitleTexts::Book;
 
 // The text of a title from the routine's book, once a statement has asked
-// for enough titles in a row; `read` reads the book, `readOne` the text of
-// the one title otherwise.
-template <typename ReadBook, typename ReadOne>
-void textOfTitle(Call& call, TitleTexts& texts, double key, ReadBook read, ReadOne readOne)
+// for enough titles in a row; from `ofOneTitle` otherwise.
+void textOfTitle(Call& call, TitleTexts& texts, double key, TextBook (*ofEveryTitle)(Call&),
+                 QString (*ofOneTitle)(Call&, double))
 {
     texts.note(call.db(), key);
     if (!texts.book() && bookWorthReading(call, texts.run()))
-        texts.keepBook(read(call));
+        texts.keepBook(ofEveryTitle(call));
     if (const TextBook* book = texts.book()) {
         const auto found = book->find(key);
         return call.setText(found == book->end() ? std::nullopt : std::optional<QString>(found->second));
     }
-    call.setText(readOne(call, key));
+    call.setText(ofOneTitle(call, key));
 }
 
 // Remarks of one title's cost lines, in the order of their sequence: each
@@ -51,7 +50,7 @@ private:
     QStringList remarks_;
 };
 
-TextBook readCostRemarks(Call& call)
+TextBook costRemarksOfEveryTitle(Call& call)
 {
     CachedQuery q(call, "SELECT SEQUENCIAL_TITULO_PAGAR, OBSERVACAO FROM VELTA_FIN.CUSTO_TITULO_PAGAR"
                         " WHERE OBSERVACAO IS NOT NULL ORDER BY SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_CUSTO");
@@ -74,7 +73,7 @@ TextBook readCostRemarks(Call& call)
     return book;
 }
 
-QString readCostRemarks(Call& call, double key, double item)
+QString costRemarks(Call& call, double key, double item)
 {
     CachedQuery q(call, "SELECT OBSERVACAO FROM VELTA_FIN.CUSTO_TITULO_PAGAR"
                         " WHERE SEQUENCIAL_TITULO_PAGAR = ?1 AND OBSERVACAO IS NOT NULL"
@@ -99,9 +98,9 @@ void concatenaObservacao(Call& call)
     if (!key)
         return call.setNull();
     if (item != 0)
-        return call.setText(readCostRemarks(call, *key, item));
-    textOfTitle(call, call.session().costRemarks, *key, [](Call& c) { return readCostRemarks(c); },
-                [](Call& c, double k) { return readCostRemarks(c, k, 0); });
+        return call.setText(costRemarks(call, *key, item));
+    textOfTitle(call, call.session().costRemarks, *key, costRemarksOfEveryTitle,
+                [](Call& c, double k) { return costRemarks(c, k, 0); });
 }
 
 // The banks of a title as three-digit codes, each once, in ascending order,
@@ -116,10 +115,9 @@ QString bankCodes(std::vector<qint64> codes)
     return banks.join(QLatin1Char('/'));
 }
 
-TextBook readPaymentBanks(Call& call)
+TextBook paymentBanksOfEveryTitle(Call& call)
 {
-    CachedQuery q(call, "SELECT SEQUENCIAL_TITULO_PAGAR, CODIGO_BANCO FROM VELTA_FIN.TITULO_PAGAR_MODALIDADE"
-                        " ORDER BY SEQUENCIAL_TITULO_PAGAR");
+    CachedQuery q(call, "SELECT SEQUENCIAL_TITULO_PAGAR, CODIGO_BANCO FROM VELTA_FIN.TITULO_PAGAR_MODALIDADE");
     std::unordered_map<double, std::vector<qint64>> codes;
     while (q.next())
         codes[q.number(0)].push_back(static_cast<qint64>(q.number(1)));
@@ -129,7 +127,7 @@ TextBook readPaymentBanks(Call& call)
     return book;
 }
 
-QString readPaymentBanks(Call& call, double key)
+QString paymentBanks(Call& call, double key)
 {
     // A title has a handful of modes: sorting them here spares the
     // statement a temporary table on every call.
@@ -151,8 +149,7 @@ void concatenaCodigoBanco(Call& call)
     const auto key = call.number(0);
     if (!key)
         return call.setNull();
-    textOfTitle(call, call.session().paymentBanks, *key, [](Call& c) { return readPaymentBanks(c); },
-                [](Call& c, double k) { return readPaymentBanks(c, k); });
+    textOfTitle(call, call.session().paymentBanks, *key, paymentBanksOfEveryTitle, paymentBanks);
 }
 
 } // namespace

@@ -82,7 +82,7 @@ double netPaid(Call& call, double key, double date)
 // Every title with the sums of its payments up to the date. The sums add up
 // each title's payments in the order of (title, date), as the queries of one
 // title above do, so that both give the same figures to the last bit.
-TitleBook readBook(Call& call, double date)
+TitleBook figuresOfEveryTitle(Call& call, double date)
 {
     TitleBook book;
     {
@@ -172,7 +172,7 @@ TitleAtDate* titleAtDate(Call& call)
     TitleAtDate& t = memo.entryFor(call.db(), *key, *date);
     if (!t.termsRead) {
         if (!memo.book() && bookWorthReading(call, memo.run()))
-            memo.keepBook(readBook(call, t.date));
+            memo.keepBook(figuresOfEveryTitle(call, t.date));
         if (const TitleBook* book = memo.book()) {
             if (const auto figures = book->find(t.key); figures != book->end()) {
                 t.terms = figures->second.terms;
