@@ -78,6 +78,13 @@ Kind resultKind(const std::vector<Value>& results, const std::optional<Value>& o
     return firstKind(all);
 }
 
+// A CASE or DECODE is never NULL when it has an ELSE and no result can be.
+bool neverNull(const std::vector<Value>& results, const std::optional<Value>& otherwise)
+{
+    return otherwise && otherwise->notNull
+           && std::all_of(results.begin(), results.end(), [](const Value& r) { return r.notNull; });
+}
+
 // A literal whose value can never be NULL, so that a simple CASE compares it
 // exactly as DECODE would.
 bool isNonNullLiteral(const Expr& e)
@@ -131,16 +138,16 @@ Value StatementTranslator::expr(const Expr& e, Scope& scope)
 {
     switch (e.type) {
     case Expr::Type::Number:
-        return Value{e.text.startsWith(QLatin1Char('.')) ? QLatin1Char('0') + e.text : e.text, Kind::Number};
+        return Value{e.text.startsWith(QLatin1Char('.')) ? QLatin1Char('0') + e.text : e.text, Kind::Number, {}, true};
     case Expr::Type::String:
-        return Value{quoteLiteral(e.text), Kind::Text};
+        return Value{quoteLiteral(e.text), Kind::Text, {}, true};
     case Expr::Type::Null:
         return Value{QStringLiteral("NULL"), Kind::Null};
     case Expr::Type::DateLiteral: {
         const QDate d = QDate::fromString(e.text, QStringLiteral("yyyy-MM-dd"));
         if (!d.isValid())
             throw Error::oracle(1861, QStringLiteral("literal não corresponde à string de formato"));
-        return Value{QString::number(toDays(d)), Kind::Date};
+        return Value{QString::number(toDays(d)), Kind::Date, {}, true};
     }
     case Expr::Type::Param:
         return Value{param(e.text), Kind::Unknown, e.text.toUpper()};
@@ -175,11 +182,13 @@ Value StatementTranslator::expr(const Expr& e, Scope& scope)
     }
     case Expr::Type::Concat: {
         std::vector<Value> parts = args(e, scope);
+        // NULLs are skipped: one part that is never NULL is enough.
+        const bool notNull = std::any_of(parts.begin(), parts.end(), [](const Value& p) { return p.notNull; });
         for (Value& p : parts) {
             if (p.kind == Kind::Date)
                 p = coerce(p, Kind::Text);
         }
-        return Value{callSql(QStringLiteral("ORA_CONCAT"), parts), Kind::Text};
+        return Value{callSql(QStringLiteral("ORA_CONCAT"), parts), Kind::Text, {}, notNull};
     }
     case Expr::Type::Case:
         return caseExpr(e, scope);
@@ -344,7 +353,8 @@ Value StatementTranslator::column(const Expr& e, Scope& scope)
     const QString alias = quoteIdentifier(owner->sources[index].sqlAlias);
     if (rowid)
         return Value{alias + QStringLiteral(".ROWID"), Kind::Text};
-    return Value{alias + QLatin1Char('.') + quoteIdentifier(found->name), found->kind, found->param};
+    return Value{alias + QLatin1Char('.') + quoteIdentifier(found->name), found->kind, found->param,
+                 found->notNull && !owner->sources[index].outerJoined};
 }
 
 Value StatementTranslator::routine(const Expr& e, Scope& scope, const DottedName& n)
@@ -389,9 +399,9 @@ QString StatementTranslator::window(const WindowSpec& w, Scope& scope)
     // changes nothing but costs a longer sort, so it is left out.
     QStringList order;
     for (const OrderItem& item : w.orderBy) {
-        const QString sql = expr(*item.expr, scope).sql;
-        if (!partition.contains(sql))
-            order << orderItem(item, sql);
+        const Value v = expr(*item.expr, scope);
+        if (!partition.contains(v.sql))
+            order << orderItem(item, v.sql, v.notNull);
     }
     if (!order.isEmpty())
         parts << QStringLiteral("ORDER BY ") + order.join(QStringLiteral(", "));
@@ -438,7 +448,8 @@ Value StatementTranslator::builtin(const Expr& e, Scope& scope)
         }
         if (e.over)
             sql += window(*e.over, scope);
-        return Value{sql, kind};
+        const bool neverNull = ranking.contains(name) || name == QLatin1String("COUNT");
+        return Value{sql, kind, {}, neverNull};
     }
     if (e.over)
         throw Error::oracle(30484, QStringLiteral("especificação de janela não permitida para %1").arg(name));
@@ -573,7 +584,7 @@ Value StatementTranslator::decode(const Expr& e, Scope& scope)
     }
     if (otherwise)
         sql += QStringLiteral(" ELSE ") + result(*otherwise);
-    return Value{sql + QStringLiteral(" END"), kind};
+    return Value{sql + QStringLiteral(" END"), kind, {}, neverNull(results, otherwise)};
 }
 
 Value StatementTranslator::caseExpr(const Expr& e, Scope& scope)
@@ -612,7 +623,7 @@ Value StatementTranslator::caseExpr(const Expr& e, Scope& scope)
         sql += QStringLiteral(" WHEN %1 THEN %2").arg(whens[i].sql, result(thens[i]));
     if (otherwise)
         sql += QStringLiteral(" ELSE ") + result(*otherwise);
-    return Value{sql + QStringLiteral(" END"), kind};
+    return Value{sql + QStringLiteral(" END"), kind, {}, neverNull(thens, otherwise)};
 }
 
 Value StatementTranslator::comparison(const Expr& e, Scope& scope)

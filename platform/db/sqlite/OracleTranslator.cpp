@@ -184,7 +184,7 @@ Source StatementTranslator::tableSource(const DottedName& table, const std::opti
     if (!columns)
         throw tableMissing();
     for (const Catalog::Column& c : *columns)
-        s.columns.push_back(ResultColumn{c.name, kindOfDeclType(c.declType)});
+        s.columns.push_back(ResultColumn{c.name, kindOfDeclType(c.declType), {}, c.notNull});
     s.isTable = true;
     return s;
 }
@@ -216,6 +216,7 @@ QueryResult StatementTranslator::query(const Query& q, const Scope* parent, bool
             throw Error::oracle(1789, QStringLiteral("bloco de consulta tem número incorreto de colunas de resultado"));
         // A branch's NULL (or parameter) takes the kind of a later branch.
         for (std::size_t j = 0; j < columns.size(); ++j) {
+            r.columns[j].notNull = r.columns[j].notNull && columns[j].notNull;
             Kind& merged = r.columns[j].kind;
             if (!isConcrete(merged) && (isConcrete(columns[j].kind) || merged == Kind::Null))
                 merged = columns[j].kind == Kind::Null ? merged : columns[j].kind;
@@ -284,6 +285,8 @@ QString StatementTranslator::queryBlock(const QueryBlock& b, const Scope* parent
         }
         std::fill(optional.begin(), optional.end(), false);
     }
+    for (std::size_t i = 0; i < n; ++i)
+        scope.sources[i].outerJoined = optional[i];
 
     QStringList items;
     selectItems(b, scope, items, columns);
@@ -360,6 +363,7 @@ void StatementTranslator::selectItems(const QueryBlock& b, Scope& scope, QString
             sql << quoteIdentifier(s.sqlAlias) + QLatin1Char('.') + quoteIdentifier(c.name) + QStringLiteral(" AS ")
                     + quoteIdentifier(c.name);
             columns.push_back(c);
+            columns.back().notNull = c.notNull && !s.outerJoined;
         }
     };
     for (const SelectItem& item : b.items) {
@@ -381,12 +385,16 @@ void StatementTranslator::selectItems(const QueryBlock& b, Scope& scope, QString
         const Value v = expr(*item.expr, scope);
         const QString name = item.alias ? item.alias->text : expressionName(*item.expr);
         sql << v.sql + QStringLiteral(" AS ") + quoteIdentifier(name);
-        columns.push_back(ResultColumn{name, v.kind, v.param});
+        columns.push_back(ResultColumn{name, v.kind, v.param, v.notNull});
     }
 }
 
-QString StatementTranslator::orderItem(const OrderItem& o, const QString& exprSql) const
+QString StatementTranslator::orderItem(const OrderItem& o, const QString& exprSql, bool notNull) const
 {
+    // Without NULLs the NULLS clause changes nothing; left out, it lets
+    // SQLite see that two sorts are the same and do only one.
+    if (notNull)
+        return exprSql + (o.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
     // Oracle sorts NULLs as the largest value: last ascending, first descending.
     NullsOrder nulls = o.nulls;
     if (nulls == NullsOrder::Default)
@@ -402,13 +410,24 @@ QString StatementTranslator::orderList(const std::vector<OrderItem>& items, Scop
     for (const OrderItem& o : items) {
         const Expr& e = *o.expr;
         QString sql;
+        bool notNull = false;
         if (outputNames && e.type == Expr::Type::Column && e.name.size() == 1) {
-            if (const ResultColumn* c = findColumn(*outputNames, e.name.front().text))
+            if (const ResultColumn* c = findColumn(*outputNames, e.name.front().text)) {
                 sql = quoteIdentifier(c->name);
+                notNull = c->notNull;
+            }
         }
-        if (sql.isEmpty())
-            sql = e.type == Expr::Type::Number ? e.text : expr(e, scope).sql;
-        out << orderItem(o, sql);
+        if (sql.isEmpty() && e.type == Expr::Type::Number) {
+            sql = e.text;
+            const qsizetype position = e.text.toLongLong();
+            if (outputNames && position >= 1 && position <= static_cast<qsizetype>(outputNames->size()))
+                notNull = (*outputNames)[position - 1].notNull;
+        } else if (sql.isEmpty()) {
+            const Value v = expr(e, scope);
+            sql = v.sql;
+            notNull = v.notNull;
+        }
+        out << orderItem(o, sql, notNull);
     }
     return out.join(QStringLiteral(", "));
 }
@@ -419,18 +438,20 @@ QString StatementTranslator::compoundOrderList(const std::vector<OrderItem>& ite
     QStringList out;
     for (const OrderItem& o : items) {
         const Expr& e = *o.expr;
-        QString position;
+        qsizetype position = 0;
         if (e.type == Expr::Type::Number) {
-            position = e.text;
+            position = e.text.toLongLong();
         } else if (e.type == Expr::Type::Column && e.name.size() == 1) {
-            for (std::size_t j = 0; j < columns.size() && position.isEmpty(); ++j) {
+            for (std::size_t j = 0; j < columns.size() && position == 0; ++j) {
                 if (columns[j].name.compare(e.name.front().text, Qt::CaseInsensitive) == 0)
-                    position = QString::number(j + 1);
+                    position = static_cast<qsizetype>(j) + 1;
             }
         }
-        if (position.isEmpty())
+        if (position == 0 && e.type != Expr::Type::Number)
             throw Error::oracle(1785, QStringLiteral("item ORDER BY deve ser o número de uma expressão da lista SELECT"));
-        out << orderItem(o, position);
+        const bool notNull = position >= 1 && position <= static_cast<qsizetype>(columns.size())
+                             && columns[position - 1].notNull;
+        out << orderItem(o, e.type == Expr::Type::Number ? e.text : QString::number(position), notNull);
     }
     return out.join(QStringLiteral(", "));
 }

@@ -19,6 +19,7 @@ public:
     struct Column {
         QString name;        // as stored (upper case for the ERP's tables)
         QString declType;    // 'NUMBER', 'DATE', 'VARCHAR2(60)', 'BLOB', ...
+        bool notNull = false;   // declared NOT NULL
     };
     struct Routine {
         QString sqliteName;

@@ -35,12 +35,17 @@ struct Value {
     // Upper-case name of the parameter when the value is a bare parameter,
     // whose kind is only known once it is bound.
     QString param = {};
+    // Never NULL, as far as the translation can tell (a literal, a NOT NULL
+    // column of a table that is not outer-joined, ...). Such a value sorts
+    // the same with either NULLS clause, and none is written for it.
+    bool notNull = false;
 };
 
 struct ResultColumn {
     QString name;
     Kind kind = Kind::Unknown;
     QString param = {};  // as Value::param, carried through inline views
+    bool notNull = false;  // as Value::notNull
 };
 
 // A row source of a query block (table, private table, DUAL or inline view).
@@ -50,6 +55,7 @@ struct Source {
     QString sqlText;                   // the FROM item without its alias
     std::vector<ResultColumn> columns;
     bool isTable = false;              // has a ROWID
+    bool outerJoined = false;          // a row of NULLs where nothing matches
 };
 
 struct Scope;
@@ -101,7 +107,7 @@ private:
     QString fromClause(const Scope& scope, const std::vector<std::vector<QString>>& onConditions,
                        const std::vector<std::vector<int>>& dependencies, const std::vector<bool>& optional);
     void selectItems(const ast::QueryBlock& b, Scope& scope, QStringList& sql, std::vector<ResultColumn>& columns);
-    QString orderItem(const ast::OrderItem& o, const QString& exprSql) const;
+    QString orderItem(const ast::OrderItem& o, const QString& exprSql, bool notNull) const;
     QString orderList(const std::vector<ast::OrderItem>& items, Scope& scope,
                       const std::vector<ResultColumn>* outputNames);
     QString compoundOrderList(const std::vector<ast::OrderItem>& items, const std::vector<ResultColumn>& columns);

@@ -182,12 +182,12 @@ private:
         // that is no schema reads as no table.
         if (!isSchema(schema))
             return std::nullopt;
-        Statement st(db_, "SELECT name, type FROM pragma_table_info(?1, ?2) ORDER BY cid");
+        Statement st(db_, "SELECT name, type, \"notnull\" FROM pragma_table_info(?1, ?2) ORDER BY cid");
         st.bind(1, table);
         st.bind(2, schema);
         std::vector<Column> columns;
         while (st.step())
-            columns.push_back({st.text(0), st.text(1)});
+            columns.push_back({st.text(0), st.text(1), st.text(2) == QLatin1String("1")});
         if (columns.empty())
             return std::nullopt;
         return columns;

@@ -76,7 +76,7 @@ ATTACH ':memory:' AS VELTA_FIN;
 ATTACH ':memory:' AS VELTA_MAT;
 ATTACH ':memory:' AS VELTA_FIS;
 CREATE TABLE VELTA_FIN.TITULO_PAGAR (
-  SEQUENCIAL_TITULO_PAGAR NUMBER, CODIGO_EMPRESA NUMBER, NUMERO_TITULO VARCHAR2(20),
+  SEQUENCIAL_TITULO_PAGAR NUMBER, CODIGO_EMPRESA NUMBER, NUMERO_TITULO VARCHAR2(20) NOT NULL,
   CODIGO_FORNECEDOR NUMBER, CODIGO_FAVORECIDO NUMBER, SEQUENCIAL_ESPECIE_TITULO NUMBER,
   DATA_EMISSAO DATE, DATA_VENCIMENTO DATE, DATA_VENCIMENTO_ORIGINAL DATE, DATA_BAIXA DATE,
   VALOR NUMBER, ABATIMENTO NUMBER, OBSERVACAO VARCHAR2(200), SITUACAO_APROVACAO CHAR(1),
@@ -88,7 +88,7 @@ CREATE TABLE VELTA_FIN.PAGAMENTO_FATURA (
 CREATE TABLE VELTA_FIN.TIPO_BAIXA (CODIGO_TIPO_BAIXA NUMBER, TIPO CHAR(1));
 CREATE TABLE VELTA_FIN.ESPECIE_TITULO (SEQUENCIAL_ESPECIE_TITULO NUMBER, CODIGO_ESPECIE VARCHAR2(5));
 CREATE TABLE VELTA_MAT.FORNECEDOR (
-  CODIGO_FORNECEDOR NUMBER, RAZAO_SOCIAL VARCHAR2(60), CGC VARCHAR2(14), CGC_MATRIZ VARCHAR2(14),
+  CODIGO_FORNECEDOR NUMBER, RAZAO_SOCIAL VARCHAR2(60) NOT NULL, CGC VARCHAR2(14), CGC_MATRIZ VARCHAR2(14),
   CODIGO_CONTA_CONTABIL NUMBER, CONTA_CORRENTE_FORNECEDOR VARCHAR2(20), LOGO BLOB);
 CREATE TABLE VELTA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL NUMBER, DESCRICAO VARCHAR2(60));
 CREATE TEMP TABLE "VELTA$CLAUSULA_IN" (CHAVE NUMBER, NUMERO NUMBER, DATA DATE, CARACTER VARCHAR2(100));
@@ -390,6 +390,25 @@ TEST_F(OracleTranslator, OracleSemanticsWhenExecuted)
          {}, {{"obs um /"}, {"/"}, {"/"}}},
         {"ascending order puts NULLs last",
          "select data_baixa from velta_fin.titulo_pagar order by data_baixa", {}, {{"45310"}, {"NULL"}, {"NULL"}}},
+        {"a NOT NULL column of an outer-joined table is NULL where nothing matches: last ascending",
+         "select t.numero_titulo, f.razao_social from velta_fin.titulo_pagar t, velta_mat.fornecedor f"
+         " where t.codigo_fornecedor = f.codigo_fornecedor(+) order by f.razao_social, 1",
+         {}, {{"T-1", "ACME Ltda"}, {"T-3", "Beta SA"}, {"T-2", "NULL"}}},
+        {"... and through an inline view, first descending",
+         "select n, r from (select t.numero_titulo n, f.razao_social r from velta_fin.titulo_pagar t,"
+         " velta_mat.fornecedor f where t.codigo_fornecedor = f.codigo_fornecedor(+)) order by r desc, n",
+         {}, {{"T-2", "NULL"}, {"T-3", "Beta SA"}, {"T-1", "ACME Ltda"}}},
+        {"CASE without ELSE may be NULL: last ascending",
+         "select case when valor > 60 then numero_titulo end c from velta_fin.titulo_pagar order by c", {},
+         {{"T-1"}, {"T-3"}, {"NULL"}}},
+        {"a branch of a UNION that is NULL makes the column NULL-able",
+         "select numero_titulo from velta_fin.titulo_pagar where valor = 100 union all select null from dual"
+         " order by 1 desc",
+         {}, {{"NULL"}, {"T-1"}}},
+        {"a concatenation of NULL-able parts may be NULL",
+         "select t.observacao || f.cgc_matriz o from velta_fin.titulo_pagar t, velta_mat.fornecedor f"
+         " where t.codigo_fornecedor = f.codigo_fornecedor(+) order by o",
+         {}, {{"111"}, {"obs um"}, {"NULL"}}},
         {"descending order puts NULLs first",
          "select cgc_matriz from velta_mat.fornecedor order by 1 desc", {}, {{"NULL"}, {"111"}}},
         {"MINUS", "select codigo_fornecedor from velta_fin.titulo_pagar minus select codigo_fornecedor"
