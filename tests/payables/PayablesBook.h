@@ -5,6 +5,7 @@
 // plain values too, so that tests can work out the expected rows from the
 // rules without the statement.
 
+#include "payables/PayablesFilter.h"
 #include "platform/db/Database.h"
 #include "platform/db/velta_db_handle.h"
 #include "platform/erpdb/ErpDatabase.h"
@@ -21,6 +22,17 @@ namespace book {
 inline const QDate kBase(2025, 3, 31);
 inline const QDate kInicio(2025, 3, 1);
 inline const QDate kFim(2025, 3, 31);
+
+// The report's filter over the book's period at its base date, the rest as
+// the window starts.
+inline payables::PayablesFilter filter()
+{
+    payables::PayablesFilter f;
+    f.dataInicial = kInicio;
+    f.dataFinal = kFim;
+    f.dataBase = kBase;
+    return f;
+}
 
 struct Payment {
     bool fatura = false;        // invoice payment (PAGAMENTO_FATURA)

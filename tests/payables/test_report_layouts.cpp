@@ -206,14 +206,6 @@ protected:
         q.execSql();
     }
 
-    static PayablesFilter filter()
-    {
-        PayablesFilter f;
-        f.dataInicial = book::kInicio;
-        f.dataFinal = book::kFim;
-        f.dataBase = book::kBase;
-        return f;
-    }
 
     // Runs and prints `f` to a PDF; its text as pdftotext -layout reads it.
     QString print(const PayablesFilter& f)
@@ -278,7 +270,7 @@ TEST_F(ReportLayoutsTest, EveryModeAndApprovalPrintsItsHeaderGroupsAndTotals)
         cases.push_back({Situacao::Todos, q, Aprovacao::Ambos});
     }
     for (const Case& c : cases) {
-        PayablesFilter f = filter();
+        PayablesFilter f = book::filter();
         f.situacao = c.situacao;
         f.quebra = c.quebra;
         f.aprovacao = c.aprovacao;
@@ -325,7 +317,7 @@ TEST_F(ReportLayoutsTest, EveryModeAndApprovalPrintsItsHeaderGroupsAndTotals)
 TEST_F(ReportLayoutsTest, NullDelayPrintsAnEmptyCell)
 {
     for (Quebra quebra : {Quebra::Fornecedor, Quebra::Data}) {
-        PayablesFilter f = filter();
+        PayablesFilter f = book::filter();
         f.situacao = Situacao::Todos;
         f.aprovacao = Aprovacao::Ambos;
         f.quebra = quebra;
@@ -350,7 +342,7 @@ TEST_F(ReportLayoutsTest, NullDelayPrintsAnEmptyCell)
 
 TEST_F(ReportLayoutsTest, KeyListOneHoldsTheCompaniesAndTheIndexOfEveryPrintedRow)
 {
-    PayablesFilter f = filter();
+    PayablesFilter f = book::filter();
     f.situacao = Situacao::Todos;
     f.aprovacao = Aprovacao::Ambos;
     f.empresas = QStringLiteral("1\n2");
@@ -381,7 +373,7 @@ TEST_F(ReportLayoutsTest, QuotationTableListsTheCollectedIndexesAtTheBaseDateOnl
     };
     for (const Case& c : cases) {
         for (Quebra quebra : {Quebra::Fornecedor, Quebra::Data}) {
-            PayablesFilter f = filter();
+            PayablesFilter f = book::filter();
             f.quebra = quebra;
             f.periodo = Periodo::Emissao; // title 16 is due after the period
             f.origens = c.origens;
@@ -406,7 +398,7 @@ TEST_F(ReportLayoutsTest, ObservationLinesFollowTheBoxAndGrowWithTheirText)
 {
     for (bool imprime : {true, false}) {
         for (Quebra quebra : {Quebra::Fornecedor, Quebra::Data}) {
-            PayablesFilter f = filter();
+            PayablesFilter f = book::filter();
             f.situacao = Situacao::Todos;
             f.aprovacao = Aprovacao::Ambos;
             f.quebra = quebra;
@@ -443,7 +435,7 @@ TEST_F(ReportLayoutsTest, ObservationLinesFollowTheBoxAndGrowWithTheirText)
 
 TEST_F(ReportLayoutsTest, HeaderBoxesShowTheFormsChoicesAtPrintTime)
 {
-    PayablesFilter f = filter();
+    PayablesFilter f = book::filter();
     f.origens = {true, false, true, true, true, true, false};
     f.aprovacao = Aprovacao::Pendentes;
     f.imprimeObservacoes = true;

@@ -23,14 +23,6 @@ protected:
         database_ = nullptr;
     }
 
-    static PayablesFilter filter()
-    {
-        PayablesFilter f;
-        f.dataInicial = book::kInicio;
-        f.dataFinal = book::kFim;
-        f.dataBase = book::kBase;
-        return f;
-    }
 
     // The run's refusal message, or "" when it ran.
     std::string refusal(const PayablesFilter& f)
@@ -93,7 +85,7 @@ TEST_F(ReportRun, RefusesInOrderWithTheWindowsWords)
          mensagens::kSemDados, RunRefused::Campo::Nenhum},
     };
     for (const Case& c : cases) {
-        PayablesFilter f = filter();
+        PayablesFilter f = book::filter();
         c.set(f);
         EXPECT_EQ(refusal(f), c.message.toStdString()) << c.why;
         EXPECT_EQ(campo, c.campo) << c.why;
@@ -102,7 +94,7 @@ TEST_F(ReportRun, RefusesInOrderWithTheWindowsWords)
 
 TEST_F(ReportRun, AcceptsEqualDatesAndSpeciesZero)
 {
-    PayablesFilter f = filter();
+    PayablesFilter f = book::filter();
     f.dataInicial = f.dataFinal = QDate(2025, 3, 10);
     f.especie = QStringLiteral("0");
     EXPECT_EQ(refusal(f), "");
@@ -112,7 +104,7 @@ TEST_F(ReportRun, AcceptsEqualDatesAndSpeciesZero)
 
 TEST_F(ReportRun, FillsKeyListsAndHeader)
 {
-    PayablesFilter f = filter();
+    PayablesFilter f = book::filter();
     f.empresas = QStringLiteral("2\n99\n\n 1 ");
     f.banco = QStringLiteral("341");
     f.indice = QStringLiteral("2");
@@ -142,7 +134,7 @@ TEST_F(ReportRun, FillsKeyListsAndHeader)
 
 TEST_F(ReportRun, BaseDateIsTheServersDayWhenEmpty)
 {
-    PayablesFilter f = filter();
+    PayablesFilter f = book::filter();
     f.dataBase.reset();
     ASSERT_EQ(refusal(f), "");
     EXPECT_EQ(result.dataBase, std::trunc(result.dataBase));
@@ -152,7 +144,7 @@ TEST_F(ReportRun, BaseDateIsTheServersDayWhenEmpty)
 
 TEST_F(ReportRun, BranchLineThatIsNoNumberIsTheDatabasesError)
 {
-    PayablesFilter f = filter();
+    PayablesFilter f = book::filter();
     f.empresas = QStringLiteral("1\nabc");
     try {
         runReport(queries, f);
@@ -166,7 +158,7 @@ TEST_F(ReportRun, BranchLineThatIsNoNumberIsTheDatabasesError)
 
 TEST_F(ReportRun, BindsTheFiltersAsTheStatementExpects)
 {
-    PayablesFilter f = filter();
+    PayablesFilter f = book::filter();
     f.banco = QStringLiteral("abc");
     f.indice = QStringLiteral("");
     f.fornecedor = QStringLiteral(" 11111111000191");

@@ -17,15 +17,6 @@ namespace {
 
 using namespace payables;
 
-PayablesFilter bookFilter()
-{
-    PayablesFilter f;
-    f.dataInicial = book::kInicio;
-    f.dataFinal = book::kFim;
-    f.dataBase = book::kBase;
-    return f;
-}
-
 QString describe(const std::vector<book::RowText>& rows)
 {
     QString text;
@@ -99,7 +90,7 @@ TEST_F(ReportStatement, EveryCombinationListsTheRowsTheRulesGive)
 {
     int withRows = 0;
     for (const Combination& c : everyCombination()) {
-        PayablesFilter f = bookFilter();
+        PayablesFilter f = book::filter();
         f.situacao = c.situacao;
         f.aprovacao = c.aprovacao;
         f.periodo = c.periodo;
@@ -121,7 +112,7 @@ TEST_F(ReportStatement, EveryCombinationListsTheRowsTheRulesGive)
 // The edges the rules name, with the values worked out by hand.
 TEST_F(ReportStatement, PartlyPaidTitleHasPendingAndLiquidationRowsMarksOnThePendingOne)
 {
-    PayablesFilter f = bookFilter();
+    PayablesFilter f = book::filter();
     f.situacao = Situacao::Todos;
     f.aprovacao = Aprovacao::Ambos;
     auto rows = run(f);
@@ -148,7 +139,7 @@ TEST_F(ReportStatement, PartlyPaidTitleHasPendingAndLiquidationRowsMarksOnThePen
 
 TEST_F(ReportStatement, LiquidationEdges)
 {
-    PayablesFilter f = bookFilter();
+    PayablesFilter f = book::filter();
     f.situacao = Situacao::Liquidados;
     const auto rows = run(f);
     // Two payments of title 2 on one date and type: one row of 300.
@@ -178,7 +169,7 @@ TEST_F(ReportStatement, LiquidationEdges)
 
 TEST_F(ReportStatement, PendingEdges)
 {
-    PayablesFilter f = bookFilter();
+    PayablesFilter f = book::filter();
     f.aprovacao = Aprovacao::Ambos;
     // A payee that is no supplier (payee mode): listed, party columns empty.
     f.visualizaFornecedorFavorecido = 1;
@@ -233,7 +224,7 @@ TEST_F(ReportStatement, SectionFiltersSelectTheirTitles)
         {"branch list of blanks: no company", [](PayablesFilter& f) { f.empresas = "  \n "; }, ""},
     };
     for (const Case& c : cases) {
-        PayablesFilter f = bookFilter();
+        PayablesFilter f = book::filter();
         f.situacao = Situacao::Todos;
         f.aprovacao = Aprovacao::Ambos;
         c.set(f);
@@ -281,7 +272,7 @@ TEST_F(ReportStatement, SwitchedTextKeepsTheChosenSectionsOnly)
     const QStringList sections = {"FAVORECIDO1", "FAVORECIDO2", "FORNECEDOR", "BANCO", "ESPECIE", "INDICE",
                                   "VENCIMENTO", "BAIXA", "EMISSAO", "APROVADOS", "PENDENTES", "AMBOS"};
     for (const Case& c : cases) {
-        PayablesFilter f = bookFilter();
+        PayablesFilter f = book::filter();
         f.banco = "7";
         f.indice = "3";
         c.set(f);

@@ -4,6 +4,7 @@
 #include "apps/velta-report/CsvWriter.h"
 #include "platform/db/DateTime.h"
 #include "platform/db/Variant.h"
+#include "tests/support/ToolRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,25 +16,8 @@
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun runProgram(const QString& program, const QStringList& args, const QString& configHome)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"VELTA_SETTINGS", "VELTA_SERVER", "VELTA_USER", "VELTA_PASSWORD", "VELTA_ROLE_PASSWORD"})
-        env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    p.waitForFinished(300000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+using testsupport::runTool;
+using testsupport::ToolRun;
 
 class VeltaReportTool : public ::testing::Test {
 protected:
@@ -41,7 +25,7 @@ protected:
     {
         tmp_ = new QTemporaryDir;
         dir_ = tmp_->filePath(QStringLiteral("db"));
-        const ToolRun created = runProgram(QStringLiteral(VELTA_DB_EXE),
+        const ToolRun created = runTool(QStringLiteral(VELTA_DB_EXE),
                                            {QStringLiteral("create"), QStringLiteral("--titles"), QStringLiteral("400"), dir_},
                                            tmp_->filePath(QStringLiteral("config")));
         ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
@@ -54,7 +38,7 @@ protected:
 
     static ToolRun report(const QStringList& args)
     {
-        return runProgram(QStringLiteral(VELTA_REPORT_EXE), args, tmp_->filePath(QStringLiteral("config")));
+        return runTool(QStringLiteral(VELTA_REPORT_EXE), args, tmp_->filePath(QStringLiteral("config")));
     }
 
     // A run over every title of the demo database into `file`, with more options.

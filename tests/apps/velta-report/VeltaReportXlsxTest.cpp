@@ -3,6 +3,7 @@
 // types and values, the totals against sums worked out here from the CSV,
 // and the parameter sheet.
 
+#include "tests/support/ToolRun.h"
 #include "tests/support/XlsxReader.h"
 
 #include <QDateTime>
@@ -23,25 +24,8 @@ namespace {
 using testsupport::XlsxFile;
 using testsupport::XlsxSheet;
 
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun runProgram(const QString& program, const QStringList& args, const QString& configHome)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"VELTA_SETTINGS", "VELTA_SERVER", "VELTA_USER", "VELTA_PASSWORD", "VELTA_ROLE_PASSWORD"})
-        env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    p.waitForFinished(300000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+using testsupport::runTool;
+using testsupport::ToolRun;
 
 // The CSV's fields (no quoted line breaks in the columns compared here are
 // needed: quoted fields are read whole).
@@ -85,7 +69,7 @@ protected:
     {
         tmp_ = new QTemporaryDir;
         dir_ = tmp_->filePath(QStringLiteral("db"));
-        const ToolRun created = runProgram(QStringLiteral(VELTA_DB_EXE),
+        const ToolRun created = runTool(QStringLiteral(VELTA_DB_EXE),
                                            {QStringLiteral("create"), QStringLiteral("--titles"), QStringLiteral("400"), dir_},
                                            config());
         ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
@@ -99,7 +83,7 @@ protected:
 
     static ToolRun report(const QString& format, const QString& file, const QStringList& more = {})
     {
-        return runProgram(QStringLiteral(VELTA_REPORT_EXE),
+        return runTool(QStringLiteral(VELTA_REPORT_EXE),
                           QStringList{"--db", dir_, "--de", "01/01/2000", "--ate", "31/12/2099", "--formato", format,
                                       "--saida", file} +
                               more,
