@@ -17,6 +17,13 @@ namespace {
 // liquidation date, payment type and value. Without that, which row of a
 // title without a pending row carries VALOR_TITULO would depend on the
 // database's row order, and so would the title-value totals.
+//
+// Payments and settlements carry a time of day; the base date and the
+// period's bounds are whole days (the run binds them without one). So a
+// moment is "up to" a day when it comes before the next day's midnight
+// (`< :DATA_FINAL + 1`, never `<= :DATA_FINAL`), and a liquidation row shows
+// its day, so that the payments of one day and type merge into one row. The
+// package routines count the base date the same way.
 constexpr const char* kMaster = R"SQL(
 /* ATENCAO - ESTE TEXTO DEVE SER SEMPRE IGUAL AO DO Q_RELATORIO; NAO REMOVA OS HINTS (MARCADORES DAS SECOES) */
 SELECT /* PRG# 4778 */
@@ -102,7 +109,7 @@ SELECT /* PRG# 4778 */
                                '(' || TO_CHAR(FON.CODIGO_FORNECEDOR, '00000000') || ' )' || ' - ' || FON.RAZAO_SOCIAL FAVORECIDOS,
                                TIT.VALOR VALORS,
                                PAG.CODIGO_TIPO_BAIXA TIPO_BAIXA,
-                               PAG.DATA DATA_LIQUIDACAO,
+                               TRUNC(PAG.DATA) DATA_LIQUIDACAO,
                                TRUNC(PAG.VALOR_BRUTO, 2) VALOR_BRUTO,
                                TRUNC(NVL(PAG.ACRESCIMO1,0) + NVL(PAG.ACRESCIMO2,0), 2) ACRESCIMO,
                                TRUNC(NVL(PAG.DESCONTO1,0) + NVL(PAG.DESCONTO2,0), 2) DESCONTO,
@@ -138,9 +145,9 @@ SELECT /* PRG# 4778 */
                            /*BANCO(I)*/ AND NVL(TIT.CODIGO_BANCO,0) = DECODE(:BANCO, 0, NVL(TIT.CODIGO_BANCO,0), :BANCO) /*BANCO(F)*/
                            /*ESPECIE(I)*/ AND ESP.CODIGO_ESPECIE = DECODE(:ESPECIE, NULL, ESP.CODIGO_ESPECIE, '0', ESP.CODIGO_ESPECIE, :ESPECIE) /*ESPECIE(F)*/
                            /*INDICE(I)*/ AND TIT.CODIGO_INDICE = DECODE(:INDICE, 0, TIT.CODIGO_INDICE, :INDICE) /*INDICE(F)*/
-                           /*VENCIMENTO(I)*/ AND TIT.DATA_VENCIMENTO BETWEEN :DATA_INICIAL AND :DATA_FINAL AND PAG.DATA <= :DATA_BASE AND TIT.DATA_EMISSAO <= :DATA_BASE /*VENCIMENTO(F)*/
-                           /*BAIXA(I)*/ AND PAG.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL /*BAIXA(F)*/
-                           /*EMISSAO(I)*/ AND TIT.DATA_EMISSAO BETWEEN :DATA_INICIAL AND :DATA_FINAL AND PAG.DATA <= :DATA_BASE /*EMISSAO(F)*/
+                           /*VENCIMENTO(I)*/ AND TIT.DATA_VENCIMENTO >= :DATA_INICIAL AND TIT.DATA_VENCIMENTO < :DATA_FINAL + 1 AND PAG.DATA < :DATA_BASE + 1 AND TIT.DATA_EMISSAO < :DATA_BASE + 1 /*VENCIMENTO(F)*/
+                           /*BAIXA(I)*/ AND PAG.DATA >= :DATA_INICIAL AND PAG.DATA < :DATA_FINAL + 1 /*BAIXA(F)*/
+                           /*EMISSAO(I)*/ AND TIT.DATA_EMISSAO >= :DATA_INICIAL AND TIT.DATA_EMISSAO < :DATA_FINAL + 1 AND PAG.DATA < :DATA_BASE + 1 /*EMISSAO(F)*/
                         /* NAO EXCLUA OS HINTS */
                         UNION ALL
                         /* TITULOS PENDENTES NA DATA BASE */
@@ -182,7 +189,7 @@ SELECT /* PRG# 4778 */
                            AND TIT.CODIGO_EMPRESA IN (SELECT X.CODIGO_EMPRESA FROM VELTA.EMPRESAS_PERMITIDAS X)
                            AND EXISTS (SELECT 1 FROM VELTA_FIN.ESPECIE_TITULO_USUARIO EU WHERE EU.ID_ESPECIE_TITULO = ESP.SEQUENCIAL_ESPECIE_TITULO AND EU.USUARIO = :USUARIO)
                            AND TIT.ORIGEM IN (SELECT CARACTER FROM VELTA.CLAUSULA_IN WHERE CHAVE = 5)
-                           AND ((VELTA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(TIT.SEQUENCIAL_TITULO_PAGAR, :DATA_BASE) = 0 AND (TIT.DATA_BAIXA > :DATA_BASE OR TIT.DATA_BAIXA IS NULL))
+                           AND ((VELTA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(TIT.SEQUENCIAL_TITULO_PAGAR, :DATA_BASE) = 0 AND (TIT.DATA_BAIXA >= :DATA_BASE + 1 OR TIT.DATA_BAIXA IS NULL))
                                 OR VELTA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(TIT.SEQUENCIAL_TITULO_PAGAR, :DATA_BASE) > 0)
                            AND :PENDENTES = 'S'
                            /*APROVADOS(I)*/ AND :APROVACAO = 'A' AND TIT.SITUACAO_APROVACAO = 'A' /*APROVADOS(F)*/
@@ -196,8 +203,8 @@ SELECT /* PRG# 4778 */
                            /*BANCO(I)*/ AND NVL(TIT.CODIGO_BANCO,0) = DECODE(:BANCO, 0, NVL(TIT.CODIGO_BANCO,0), :BANCO) /*BANCO(F)*/
                            /*ESPECIE(I)*/ AND ESP.CODIGO_ESPECIE = DECODE(:ESPECIE, NULL, ESP.CODIGO_ESPECIE, '0', ESP.CODIGO_ESPECIE, :ESPECIE) /*ESPECIE(F)*/
                            /*INDICE(I)*/ AND TIT.CODIGO_INDICE = DECODE(:INDICE, 0, TIT.CODIGO_INDICE, :INDICE) /*INDICE(F)*/
-                           /*VENCIMENTO(I)*/ AND TIT.DATA_VENCIMENTO BETWEEN :DATA_INICIAL AND :DATA_FINAL AND TIT.DATA_EMISSAO <= :DATA_BASE /*VENCIMENTO(F)*/
-                           /*EMISSAO(I)*/ AND TIT.DATA_EMISSAO BETWEEN :DATA_INICIAL AND :DATA_FINAL /*EMISSAO(F)*/
+                           /*VENCIMENTO(I)*/ AND TIT.DATA_VENCIMENTO >= :DATA_INICIAL AND TIT.DATA_VENCIMENTO < :DATA_FINAL + 1 AND TIT.DATA_EMISSAO < :DATA_BASE + 1 /*VENCIMENTO(F)*/
+                           /*EMISSAO(I)*/ AND TIT.DATA_EMISSAO >= :DATA_INICIAL AND TIT.DATA_EMISSAO < :DATA_FINAL + 1 /*EMISSAO(F)*/
                         UNION ALL
                         /* TITULOS LIQUIDADOS - PAGAMENTOS DE FATURA */
                         SELECT 'L' TIPO,
@@ -214,7 +221,7 @@ SELECT /* PRG# 4778 */
                                '(' || TO_CHAR(FON.CODIGO_FORNECEDOR, '00000000') || ' )' || ' - ' || FON.RAZAO_SOCIAL FAVORECIDOS,
                                TIT.VALOR VALORS,
                                PAG.CODIGO_TIPO_BAIXA TIPO_BAIXA,
-                               PAG.DATA DATA_LIQUIDACAO,
+                               TRUNC(PAG.DATA) DATA_LIQUIDACAO,
                                TRUNC(PAG.VALOR_BRUTO, 2) VALOR_BRUTO,
                                TRUNC(NVL(PAG.ACRESCIMO1,0) + NVL(PAG.ACRESCIMO2,0), 2) ACRESCIMO,
                                TRUNC(NVL(PAG.DESCONTO1,0) + NVL(PAG.DESCONTO2,0), 2) DESCONTO,
@@ -253,9 +260,9 @@ SELECT /* PRG# 4778 */
                            /*BANCO(I)*/ AND NVL(TIT.CODIGO_BANCO,0) = DECODE(:BANCO, 0, NVL(TIT.CODIGO_BANCO,0), :BANCO) /*BANCO(F)*/
                            /*ESPECIE(I)*/ AND ESP.CODIGO_ESPECIE = DECODE(:ESPECIE, NULL, ESP.CODIGO_ESPECIE, '0', ESP.CODIGO_ESPECIE, :ESPECIE) /*ESPECIE(F)*/
                            /*INDICE(I)*/ AND TIT.CODIGO_INDICE = DECODE(:INDICE, 0, TIT.CODIGO_INDICE, :INDICE) /*INDICE(F)*/
-                           /*VENCIMENTO(I)*/ AND TIT.DATA_VENCIMENTO BETWEEN :DATA_INICIAL AND :DATA_FINAL AND PAG.DATA <= :DATA_BASE AND TIT.DATA_EMISSAO <= :DATA_BASE /*VENCIMENTO(F)*/
-                           /*BAIXA(I)*/ AND PAG.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL /*BAIXA(F)*/
-                           /*EMISSAO(I)*/ AND TIT.DATA_EMISSAO BETWEEN :DATA_INICIAL AND :DATA_FINAL AND PAG.DATA <= :DATA_BASE /*EMISSAO(F)*/
+                           /*VENCIMENTO(I)*/ AND TIT.DATA_VENCIMENTO >= :DATA_INICIAL AND TIT.DATA_VENCIMENTO < :DATA_FINAL + 1 AND PAG.DATA < :DATA_BASE + 1 AND TIT.DATA_EMISSAO < :DATA_BASE + 1 /*VENCIMENTO(F)*/
+                           /*BAIXA(I)*/ AND PAG.DATA >= :DATA_INICIAL AND PAG.DATA < :DATA_FINAL + 1 /*BAIXA(F)*/
+                           /*EMISSAO(I)*/ AND TIT.DATA_EMISSAO >= :DATA_INICIAL AND TIT.DATA_EMISSAO < :DATA_FINAL + 1 AND PAG.DATA < :DATA_BASE + 1 /*EMISSAO(F)*/
                         UNION ALL
                         /* TITULOS LIQUIDADOS - ABATIMENTOS */
                         SELECT 'L' TIPO,
@@ -272,7 +279,7 @@ SELECT /* PRG# 4778 */
                                '(' || TO_CHAR(FON.CODIGO_FORNECEDOR, '00000000') || ' )' || ' - ' || FON.RAZAO_SOCIAL FAVORECIDOS,
                                TIT.ABATIMENTO VALORS,
                                0 TIPO_BAIXA,
-                               TIT.DATA_EMISSAO DATA_LIQUIDACAO,
+                               TRUNC(TIT.DATA_EMISSAO) DATA_LIQUIDACAO,
                                TRUNC(TIT.ABATIMENTO, 2) VALOR_BRUTO,
                                TIT.TAXA_BOLETO ACRESCIMO,
                                0 DESCONTO,
@@ -307,9 +314,9 @@ SELECT /* PRG# 4778 */
                            /*BANCO(I)*/ AND NVL(TIT.CODIGO_BANCO,0) = DECODE(:BANCO, 0, NVL(TIT.CODIGO_BANCO,0), :BANCO) /*BANCO(F)*/
                            /*ESPECIE(I)*/ AND ESP.CODIGO_ESPECIE = DECODE(:ESPECIE, NULL, ESP.CODIGO_ESPECIE, '0', ESP.CODIGO_ESPECIE, :ESPECIE) /*ESPECIE(F)*/
                            /*INDICE(I)*/ AND TIT.CODIGO_INDICE = DECODE(:INDICE, 0, TIT.CODIGO_INDICE, :INDICE) /*INDICE(F)*/
-                           /*VENCIMENTO(I)*/ AND TIT.DATA_EMISSAO BETWEEN :DATA_INICIAL AND :DATA_FINAL AND TIT.DATA_EMISSAO <= :DATA_BASE /*VENCIMENTO(F)*/
-                           /*BAIXA(I)*/ AND TIT.DATA_EMISSAO BETWEEN :DATA_INICIAL AND :DATA_FINAL /*BAIXA(F)*/
-                           /*EMISSAO(I)*/ AND TIT.DATA_EMISSAO BETWEEN :DATA_INICIAL AND :DATA_FINAL /*EMISSAO(F)*/
+                           /*VENCIMENTO(I)*/ AND TIT.DATA_EMISSAO >= :DATA_INICIAL AND TIT.DATA_EMISSAO < :DATA_FINAL + 1 AND TIT.DATA_EMISSAO < :DATA_BASE + 1 /*VENCIMENTO(F)*/
+                           /*BAIXA(I)*/ AND TIT.DATA_EMISSAO >= :DATA_INICIAL AND TIT.DATA_EMISSAO < :DATA_FINAL + 1 /*BAIXA(F)*/
+                           /*EMISSAO(I)*/ AND TIT.DATA_EMISSAO >= :DATA_INICIAL AND TIT.DATA_EMISSAO < :DATA_FINAL + 1 /*EMISSAO(F)*/
                        ) REL
                 /*FILTROPAGFOR*/
                  ORDER BY REL.CHAVE, REL.TIPO DESC

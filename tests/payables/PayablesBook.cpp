@@ -45,13 +45,17 @@ std::vector<Title> makeTitles()
         x.banco = 341, x.envio = Title::Envio::SemRetorno;
         x.pagamentos = {titulo(d(3, 5), 400.009, 400.746, 1, 1.237, 0.5)};
     }
-    // A title payment and an invoice payment on one date, one type: one row.
+    // A title payment at midnight and an invoice payment that afternoon, on
+    // one date, one type: one row of that day. Settled at that moment.
     {
         Title& x = add(2);
         x.especie = QStringLiteral("NF"), x.fornecedor = 200, x.origem = QLatin1Char('O');
         x.emissao = d(2, 15), x.vencimento = x.vencimentoOriginal = d(3, 15), x.baixa = d(3, 15);
+        x.horaBaixa = QTime(17, 18);
         x.valor = 300, x.envio = Title::Envio::ComRetorno;
-        x.pagamentos = {titulo(d(3, 15), 100, 100), fatura(d(3, 15), 200, 200)};
+        Payment afternoon = fatura(d(3, 15), 200, 200);
+        afternoon.hora = QTime(17, 18);
+        x.pagamentos = {titulo(d(3, 15), 100, 100), afternoon};
     }
     // An abatement and the payment of the rest: the payment carries the marks
     // although the abatement's date is earlier.
@@ -200,6 +204,11 @@ Value day(const QDate& date)
     return db::toDays(date);
 }
 
+Value moment(const QDate& date, const QTime& time)
+{
+    return db::toDays(QDateTime(date, time));
+}
+
 Value optional(const std::optional<int>& v)
 {
     return v ? Value(double(*v)) : Value();
@@ -244,7 +253,7 @@ void fill(sqlite3* db)
              "VALUES (?1, ?2, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18)",
              {double(t.chave), double(t.empresa), double(especie), t.numero, double(t.fornecedor),
               optional(t.favorecido), day(t.emissao), day(t.vencimento), day(t.vencimentoOriginal),
-              t.baixa ? day(*t.baixa) : Value(), t.valor, t.abatimento, t.taxaBoleto, double(t.indice),
+              t.baixa ? moment(*t.baixa, t.horaBaixa) : Value(), t.valor, t.abatimento, t.taxaBoleto, double(t.indice),
               optional(t.banco), QString(t.aprovacao), QString(t.origem), t.observacao});
         if (!t.custoObservacao.isEmpty())
             exec(db, "INSERT INTO VELTA_FIN.CUSTO_TITULO_PAGAR VALUES (?1, 1, 'CC10', ?2, ?3)",
@@ -259,7 +268,7 @@ void fill(sqlite3* db)
                                     "SEQUENCIAL_TITULO_PAGAR, DATA, CODIGO_TIPO_BAIXA, VALOR_BRUTO, ACRESCIMO1, "
                                     "DESCONTO2, VALOR_LIQUIDO) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
             exec(db, sql,
-                 {double(payment), double(t.chave), day(p.data), double(p.tipoBaixa), p.bruto,
+                 {double(payment), double(t.chave), moment(p.data, p.hora), double(p.tipoBaixa), p.bruto,
                   p.acrescimo1 != 0 ? Value(p.acrescimo1) : Value(), p.desconto2 != 0 ? Value(p.desconto2) : Value(),
                   p.liquido});
         }

@@ -11,6 +11,7 @@
 #include "platform/erpdb/ErpDatabase.h"
 
 #include <QDate>
+#include <QTime>
 #include <QString>
 
 #include <optional>
@@ -42,6 +43,7 @@ struct Payment {
     double acrescimo1 = 0;
     double desconto2 = 0;
     double liquido = 0;
+    QTime hora{0, 0};           // the moment of the day it was made, as real data has
 };
 
 struct Title {
@@ -55,6 +57,7 @@ struct Title {
     QDate vencimento;
     QDate vencimentoOriginal;
     std::optional<QDate> baixa;
+    QTime horaBaixa{0, 0};      // the moment of the settlement day
     double valor = 0;
     double abatimento = 0;
     double taxaBoleto = 0;
