@@ -150,9 +150,11 @@ report::Report& ReportLayouts::chooseLayout(Quebra quebra, Aprovacao aprovacao, 
     return porData ? ppRelatorioData : ppRelatorioFornecedor;
 }
 
-// Report start: the logo once per owner, the user, the origin boxes.
+// Report start: the logo once per owner, the user, the origin boxes, a new
+// collection of indexes.
 void ReportLayouts::reportStart(LayoutObjects& o)
 {
+    indexesCollected_.clear();
     if (o.logo->visible && o.logoTag == 0) {
         o.logoTag = 1;
         // LogotipoEmpresa never fails; no logo leaves the frame empty.
@@ -202,10 +204,14 @@ void ReportLayouts::ppGroupHeaderBand7BeforePrint(report::Band&)
     conta.footer.visible = visible;
 }
 
+// Key list 1 is read only through IN (SELECT ...), so each index goes in once
+// per printing rather than with a statement for every printed line.
 void ReportLayouts::collectIndex(report::QueryPipeline& pipeline)
 {
     const QVariant indice = pipeline.value(QStringLiteral("CODIGO_INDICE"));
-    InsereClausulaIn(1, db::Variant::fromDouble(indice.isValid() ? indice.toDouble() : 0.0));
+    const double codigo = indice.isValid() ? indice.toDouble() : 0.0;
+    if (indexesCollected_.insert(codigo).second)
+        InsereClausulaIn(1, db::Variant::fromDouble(codigo));
 }
 
 void ReportLayouts::ppDetailBand1AfterPrint(report::Band&)

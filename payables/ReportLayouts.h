@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <set>
 
 namespace report {
 class Band;
@@ -107,6 +108,8 @@ private:
     void quotationTable(LayoutObjects& objects);
 
     ReportQueries& queries_;
+    // The indexes this printing put in key list 1 so far.
+    std::set<double> indexesCollected_;
 };
 
 } // namespace payables

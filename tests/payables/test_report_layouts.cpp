@@ -340,7 +340,7 @@ TEST_F(ReportLayoutsTest, NullDelayPrintsAnEmptyCell)
     }
 }
 
-TEST_F(ReportLayoutsTest, KeyListOneHoldsTheCompaniesAndTheIndexOfEveryPrintedRow)
+TEST_F(ReportLayoutsTest, KeyListOneHoldsTheCompaniesAndEachIndexOfThePrintedRowsOnce)
 {
     PayablesFilter f = book::filter();
     f.situacao = Situacao::Todos;
@@ -348,11 +348,15 @@ TEST_F(ReportLayoutsTest, KeyListOneHoldsTheCompaniesAndTheIndexOfEveryPrintedRo
     f.empresas = QStringLiteral("1\n2");
     print(f);
     QStringList expected = {QStringLiteral("1"), QStringLiteral("2")};
+    QStringList indexes;
     db::Query& rows = queries.Q_Relatorio;
     for (rows.first(); !rows.eof(); rows.next()) {
         const db::Field& indice = rows.fieldByName(QStringLiteral("CODIGO_INDICE"));
-        expected << QString::number(indice.isNull() ? 0.0 : indice.asFloat());
+        const QString codigo = QString::number(indice.isNull() ? 0.0 : indice.asFloat());
+        if (!indexes.contains(codigo))
+            indexes << codigo;
     }
+    expected << indexes;
     std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) { return a.toDouble() < b.toDouble(); });
     EXPECT_EQ(keyListOne(), expected);
     EXPECT_TRUE(expected.contains(QStringLiteral("2")));
