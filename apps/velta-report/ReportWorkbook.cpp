@@ -4,6 +4,7 @@
 #include "payables/ReportTotals.h"
 #include "platform/db/DateTime.h"
 #include "platform/db/Query.h"
+#include "platform/xlsx/SheetSeries.h"
 #include "platform/xlsx/Workbook.h"
 
 #include <QDir>
@@ -100,7 +101,9 @@ void writeDate(xlsx::Sheet& sheet, int row, int column, double days, const Forma
     widths.see(column, withTime ? 19 : 10);
 }
 
-void writeRows(db::Query& rows, xlsx::Sheet& sheet, const Formats& f)
+// The rows under a frozen, filtered header, on "Relatório" and, past a
+// sheet's limit, on "Relatório (2)" and on.
+void writeRows(db::Query& rows, xlsx::Workbook& book, const Formats& f)
 {
     enum class Kind { Text, Amount, Whole, Date };
     const QStringList columns = payables::namedOutputColumns();
@@ -122,44 +125,49 @@ void writeRows(db::Query& rows, xlsx::Sheet& sheet, const Formats& f)
             kinds.push_back(Kind::Text);
             break;
         }
-        sheet.writeText(0, c, columns[c], f.bold);
         widths.see(c, static_cast<int>(columns[c].size()) + 2); // room for the filter button
     }
+    xlsx::SheetSeries series(book, QStringLiteral("Relatório"), static_cast<int>(columns.size()),
+                             [&](xlsx::Sheet& sheet) {
+                                 for (int c = 0; c < columns.size(); ++c)
+                                     sheet.writeText(0, c, columns[c], f.bold);
+                             });
 
     const int count = rows.recordCount();
     for (int r = 0; r < count; ++r) {
+        const auto [sheet, row] = series.next();
         for (int c = 0; c < static_cast<int>(index.size()); ++c) {
             const db::Variant& v = rows.value(r, index[static_cast<size_t>(c)]);
             if (v.isEmptyOrNull())
                 continue;
             switch (kinds[static_cast<size_t>(c)]) {
             case Kind::Date:
-                writeDate(sheet, r + 1, c, v.toDateTime(), f, widths);
+                writeDate(sheet, row, c, v.toDateTime(), f, widths);
                 break;
             case Kind::Amount: {
                 const double value = v.toDouble();
-                sheet.writeNumber(r + 1, c, value, f.amount);
+                sheet.writeNumber(row, c, value, f.amount);
                 widths.see(c, shownLength(value, 2));
                 break;
             }
             case Kind::Whole: {
                 const double value = v.toDouble();
-                sheet.writeNumber(r + 1, c, value, f.whole);
+                sheet.writeNumber(row, c, value, f.whole);
                 widths.see(c, shownLength(value, 0));
                 break;
             }
             case Kind::Text: {
                 const QString text = v.toString();
-                sheet.writeText(r + 1, c, text);
+                sheet.writeText(row, c, text);
                 widths.see(c, static_cast<int>(text.size()));
                 break;
             }
             }
         }
     }
-    sheet.freezeRows(1);
-    sheet.autoFilter(0, 0, count, static_cast<int>(columns.size()) - 1);
-    widths.apply(sheet);
+    series.finish();
+    for (xlsx::Sheet* sheet : series.sheets())
+        widths.apply(*sheet);
 }
 
 QString levelName(GroupTotals::Level level)
@@ -350,7 +358,7 @@ void writeReportWorkbook(db::Query& rows, const RunRecord& run, const QString& f
     // fit in memory cell by cell.
     xlsx::Workbook book(fileName, xlsx::Workbook::Options{.constantMemory = true});
     const Formats formats(book);
-    writeRows(rows, book.addSheet(QStringLiteral("Relatório")), formats);
+    writeRows(rows, book, formats);
     writeTotals(totals, book.addSheet(QStringLiteral("Totais")), formats);
     writeParameters(run, rows.recordCount(), totals.back(), book.addSheet(QStringLiteral("Parâmetros")), formats);
     book.commit();
