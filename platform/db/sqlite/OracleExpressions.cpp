@@ -5,6 +5,7 @@
 #include "../Error.h"
 #include "Dictionary.h"
 #include "OracleTranslator_p.h"
+#include "StackHeadroom.h"
 
 #include <QRegularExpression>
 
@@ -136,6 +137,9 @@ std::vector<Value> StatementTranslator::args(const Expr& e, Scope& scope)
 
 Value StatementTranslator::expr(const Expr& e, Scope& scope)
 {
+    // The tree the parser accepted may still be too deep for this thread
+    // (a chain of operators is parsed in a loop but translated recursively).
+    ensureStackHeadroom();
     switch (e.type) {
     case Expr::Type::Number:
         return Value{e.text.startsWith(QLatin1Char('.')) ? QLatin1Char('0') + e.text : e.text, Kind::Number, {}, true};

@@ -4,6 +4,7 @@
 #include "Dictionary.h"
 #include "OracleParser.h"
 #include "OracleTranslator_p.h"
+#include "StackHeadroom.h"
 
 #include <QRegularExpression>
 
@@ -205,6 +206,7 @@ Source StatementTranslator::viewSource(const FromItem& f, const Scope* parent, b
 
 QueryResult StatementTranslator::query(const Query& q, const Scope* parent, bool ordered)
 {
+    ensureStackHeadroom();   // inline views nest queries without an expression between them
     QueryResult r;
     const bool compound = q.blocks.size() > 1;
     QStringList parts;
