@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each in turn for SECONDS
-# seconds (not part of CI). Seeds come from the statements of the sources and
-# tests, the format seeds in fuzz/seeds and PDFs the PDF writer makes.
+# seconds (not part of CI, whose tests only run each target once over its
+# seeds). Seeds come from the statements of the sources and tests, the seeds
+# in fuzz/seeds and PDFs the PDF writer makes.
 # Inputs that crash land in $VELTA_FUZZ_BUILD_DIR/crashes/TARGET/.
 #   scripts/fuzz.sh SECONDS [TARGET ...]
 set -euo pipefail
@@ -48,7 +49,7 @@ for target in "${targets[@]}"; do
   crashes=$build/crashes/$target
   mkdir -p "$corpus" "$crashes"
   case $target in
-    fuzz_translator) seed_statements "$corpus" ;;
+    fuzz_translator) seed_statements "$corpus"; cp -n "$here"/fuzz/seeds/translator/* "$corpus"/ ;;
     fuzz_formats) cp -n "$here"/fuzz/seeds/formats/* "$corpus"/ ;;
     fuzz_pdf_join) QT_QPA_PLATFORM=offscreen "$build/fuzz/fuzz_pdf_seeds" "$corpus" ;;
   esac

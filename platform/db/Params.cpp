@@ -78,7 +78,7 @@ void Param::setAsDateTime(double days)
 void Param::setValue(ParamType type, const Variant& v)
 {
     type_ = type;
-    value_ = v;
+    value_ = v.isEmpty() ? Variant::null() : v;   // a value given as Empty is a NULL given
 }
 
 void Param::clear()
@@ -119,7 +119,7 @@ void Params::assignValues(const Params& saved)
 {
     for (Param& p : items_) {
         for (const Param& s : saved.items_) {
-            if (s.name().compare(p.name(), Qt::CaseInsensitive) == 0)
+            if (s.isAssigned() && s.name().compare(p.name(), Qt::CaseInsensitive) == 0)
                 p.setValue(s.type(), s.value());
         }
     }
@@ -129,8 +129,10 @@ std::vector<BoundParam> Params::toBound() const
 {
     std::vector<BoundParam> out;
     out.reserve(items_.size());
-    for (const Param& p : items_)
-        out.push_back(BoundParam{p.name(), p.type(), p.value()});
+    for (const Param& p : items_) {
+        if (p.isAssigned())
+            out.push_back(BoundParam{p.name(), p.type(), p.value()});
+    }
     return out;
 }
 

@@ -25,6 +25,9 @@ public:
     ParamType type() const { return type_; }
     const Variant& value() const { return value_; }
     bool isNull() const { return value_.isEmptyOrNull(); }
+    // Whether a value (NULL included) was ever given; one that was not is
+    // left unbound, and the database refuses the statement (ORA-01008).
+    bool isAssigned() const { return !value_.isEmpty(); }
 
     void setAsString(const QString& v);
     void setAsInteger(int32_t v);
@@ -37,7 +40,7 @@ public:
 private:
     QString name_;
     ParamType type_ = ParamType::Unknown;
-    Variant value_ = Variant::null();
+    Variant value_;   // Empty until a value is given
 };
 
 // The parameter list of a query, derived from its text.
@@ -56,6 +59,7 @@ public:
     // Replaces every value with the one of the same name in `saved`.
     void assignValues(const Params& saved);
 
+    // The parameters that were given a value.
     std::vector<BoundParam> toBound() const;
 
 private:

@@ -85,12 +85,7 @@ public:
     auto guarded(QObject* sender, F handler)
     {
         return [this, sender, handler = std::move(handler)](auto&&... args) mutable {
-            run(sender, [&] {
-                if constexpr (std::is_invocable_v<F&, decltype(args)...>)
-                    handler(std::forward<decltype(args)>(args)...);
-                else
-                    handler();
-            });
+            run(sender, [&] { callHandler(handler, std::forward<decltype(args)>(args)...); });
         };
     }
 
@@ -109,6 +104,19 @@ public:
     void setDocumentOpener(std::unique_ptr<DocumentOpener> opener);
 
 private:
+    // `handler` with the signal's arguments, or without when it takes none.
+    // A template of its own, so that the call left out is never compiled
+    // (clang checks a call that does not depend on the signal's arguments
+    // even in a branch `if constexpr` discards).
+    template <class F, class... Args>
+    static void callHandler(F& handler, Args&&... args)
+    {
+        if constexpr (std::is_invocable_v<F&, Args...>)
+            handler(std::forward<Args>(args)...);
+        else
+            handler();
+    }
+
     std::vector<QPointer<QObject>> owned_;
     QPointer<QWidget> mainWindow_;
     ErrorHandler errorHandler_;

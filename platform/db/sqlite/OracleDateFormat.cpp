@@ -287,22 +287,22 @@ private:
 constexpr double kLastDay = 2958465.0;
 constexpr double kFirstDay = -693593.0;
 
-void checkRange(double days)
-{
-    if (!(days >= kFirstDay && days < kLastDay + 1))
-        fail(1841, "o ano (completo) deve estar entre -4713 e +9999, e não ser 0");
-}
-
 // The date and time of `days`, to the nearest whole second.
 QDateTime wholeSeconds(double days)
 {
-    checkRange(days);
+    checkDateRange(days);
     QDateTime dt = dateTimeFromDays(days);
     const int ms = dt.time().msec();
     return dt.addMSecs(ms >= 500 ? 1000 - ms : -ms);
 }
 
 } // namespace
+
+void checkDateRange(double days)
+{
+    if (!(days >= kFirstDay && days < kLastDay + 1))
+        fail(1841, "o ano (completo) deve estar entre -4713 e +9999, e não ser 0");
+}
 
 QString formatDate(double days, const QString& model)
 {
@@ -360,7 +360,7 @@ std::optional<double> parseDate(const QString& text, const QString& model)
 double truncDate(double days, const QString& model)
 {
     const QString unit = model.trimmed().toUpper();
-    checkRange(days);
+    checkDateRange(days);
     const QDate date = dateFromDays(days);
     if (unit == QLatin1String("DD") || unit == QLatin1String("DDD") || unit == QLatin1String("J"))
         return truncDays(days);

@@ -30,6 +30,10 @@ std::optional<double> parseDate(const QString& text, const QString& model = QStr
 // the month, 'YYYY' / 'YEAR' to the first of January.
 double truncDate(double days, const QString& model = QStringLiteral("DD"));
 
+// A DATE holds the years 1 to 9999: ORA-01841 for days outside them (and for
+// a value that is no number at all).
+void checkDateRange(double days);
+
 // The local date and time now, whole seconds (SYSDATE).
 double sysdate();
 

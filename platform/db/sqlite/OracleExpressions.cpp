@@ -5,6 +5,7 @@
 #include "../Error.h"
 #include "Dictionary.h"
 #include "OracleTranslator_p.h"
+#include "StackHeadroom.h"
 
 #include <QRegularExpression>
 
@@ -136,6 +137,9 @@ std::vector<Value> StatementTranslator::args(const Expr& e, Scope& scope)
 
 Value StatementTranslator::expr(const Expr& e, Scope& scope)
 {
+    // The tree the parser accepted may still be too deep for this thread
+    // (a chain of operators is parsed in a loop but translated recursively).
+    ensureStackHeadroom();
     switch (e.type) {
     case Expr::Type::Number:
         return Value{e.text.startsWith(QLatin1Char('.')) ? QLatin1Char('0') + e.text : e.text, Kind::Number, {}, true};
@@ -341,6 +345,7 @@ Value StatementTranslator::column(const Expr& e, Scope& scope)
         return routine(e, scope, n);
     }
 
+    outermostReference_ = std::min(outermostReference_, owner->level);
     if (owner->conjunct)
         addOnce(owner->conjunct->referenced, index);
     if (e.outerJoin) {
@@ -654,8 +659,16 @@ Value StatementTranslator::arithmetic(const Expr& e, Scope& scope)
         a = coerce(a, Kind::Number);
         b = coerce(b, Kind::Number);
     }
-    if (op == QLatin1String("/")) // Oracle divides exactly, never as integers
-        return Value{QStringLiteral("(CAST(%1 AS REAL) / %2)").arg(a.sql, b.sql), kind};
+    // Oracle divides exactly and refuses a zero divisor; a date moved by
+    // days must stay within the years a DATE holds.
+    if (op == QLatin1String("/"))
+        return Value{QStringLiteral("ORA_DIVIDE(%1, %2)").arg(a.sql, b.sql), kind};
+    if (kind == Kind::Date) {
+        const Value& date = a.kind == Kind::Date ? a : b;
+        const Value& days = a.kind == Kind::Date ? b : a;
+        const QString offset = op == QLatin1String("-") ? QStringLiteral("-(%1)").arg(days.sql) : days.sql;
+        return Value{QStringLiteral("ORA_ADD_DAYS(%1, %2)").arg(date.sql, offset), kind};
+    }
     return Value{QStringLiteral("(%1 %2 %3)").arg(a.sql, op, b.sql), kind};
 }
 

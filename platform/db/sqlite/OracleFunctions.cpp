@@ -382,6 +382,28 @@ void oraToDate(Call& call)
     call.resultDouble(*value);
 }
 
+// a / b: exact, never as whole numbers; a zero divisor is Oracle's error,
+// not SQLite's NULL.
+void oraDivide(Call& call)
+{
+    if (call.anyNull())
+        return call.resultNull();
+    const double divisor = call.number(1);
+    if (divisor == 0)
+        throw db::Error::oracle(1476, QStringLiteral("o divisor é igual a zero"));
+    call.resultDouble(call.number(0) / divisor);
+}
+
+// date + days (days negative for date - days); the result is still a date.
+void oraAddDays(Call& call)
+{
+    if (call.anyNull())
+        return call.resultNull();
+    const double days = call.days(0) + call.number(1);
+    checkDateRange(days);
+    call.resultDouble(days);
+}
+
 void oraSysdate(Call& call)
 {
     call.resultDouble(sysdate());
@@ -466,6 +488,8 @@ constexpr FunctionDef kFunctions[] = {
     {"ORA_TO_NUMBER", 2, oraToNumber, true},
     {"ORA_TO_DATE", 1, oraToDate, true},
     {"ORA_TO_DATE", 2, oraToDate, true},
+    {"ORA_DIVIDE", 2, oraDivide, true},
+    {"ORA_ADD_DAYS", 2, oraAddDays, true},
     {"ORA_SYSDATE", 0, oraSysdate, false},
     {"ORA_GREATEST", -1, oraExtreme<true>, true},
     {"ORA_LEAST", -1, oraExtreme<false>, true},

@@ -2,6 +2,7 @@
 
 #include "../Error.h"
 #include "OracleLexer.h"
+#include "StackHeadroom.h"
 
 #include <QSet>
 
@@ -50,10 +51,12 @@ const QString kMissingFrom = QStringLiteral("palavra-chave FROM não localizada 
 
 // How deep expressions and sub-queries may nest. Parsing, translating and
 // freeing the tree recurse once per level, so a hostile statement must stop
-// here, far below what a worker thread's stack holds; the ERP's statements
-// nest a few dozen levels at most, and SQLite's own parser stops not much
-// deeper than this.
-constexpr int kMaxNesting = 100;
+// here, and sooner where the thread's stack is nearly used up
+// (stackNearlyFull); the ERP's statements nest a few dozen levels at most. A
+// sub-query costs a level of its own and one of the expression it stands in,
+// so that the nesting of sub-queries reaches its own limit first.
+constexpr int kMaxNesting = 400;
+constexpr int kMaxSubqueryNesting = 100;
 
 class Parser {
 public:
@@ -100,6 +103,8 @@ private:
         if (++depth_ > kMaxNesting)
             throw syntaxError(36, QStringLiteral("comando SQL aninhado demais (mais de %1 níveis)").arg(kMaxNesting),
                               peek());
+        if (stackNearlyFull())
+            throw syntaxError(36, tooDeepForTheStack(), peek());
     }
 
     const Token& peek(std::size_t ahead = 0) const
@@ -233,6 +238,12 @@ private:
     {
         const DepthScope scope = depthScope();
         deeper();
+        // The statement's own query is not a sub-query.
+        const DepthScope queries{queryDepth_, queryDepth_};
+        if (++queryDepth_ > kMaxSubqueryNesting + 1)
+            throw syntaxError(36, QStringLiteral("comando SQL aninhado demais (mais de %1 subconsultas aninhadas)")
+                                      .arg(kMaxSubqueryNesting),
+                              peek());
         Query q;
         q.blocks.push_back(queryTerm());
         for (;;) {
@@ -750,6 +761,7 @@ private:
 
     std::vector<Token> t_;
     int depth_ = 0;
+    int queryDepth_ = 0;
     std::size_t i_ = 0;
 };
 

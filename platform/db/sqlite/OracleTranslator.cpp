@@ -4,10 +4,13 @@
 #include "Dictionary.h"
 #include "OracleParser.h"
 #include "OracleTranslator_p.h"
+#include "StackHeadroom.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace db::sqlite {
 
@@ -191,17 +194,19 @@ Source StatementTranslator::tableSource(const DottedName& table, const std::opti
 
 Source StatementTranslator::viewSource(const FromItem& f, const Scope* parent, bool ordered)
 {
-    QueryResult inner = query(*f.query, parent, ordered);
+    bool named = false;
+    QueryResult inner = nestedQuery(*f.query, parent, ordered, &named);
     Source s;
     s.exposed = f.alias ? f.alias->text : QString();
     s.sqlAlias = f.alias ? f.alias->text : QStringLiteral("ora$v%1").arg(++viewCounter_);
-    s.sqlText = QLatin1Char('(') + inner.sql + QLatin1Char(')');
+    s.sqlText = named ? inner.sql : QLatin1Char('(') + inner.sql + QLatin1Char(')');
     s.columns = std::move(inner.columns);
     return s;
 }
 
 QueryResult StatementTranslator::query(const Query& q, const Scope* parent, bool ordered)
 {
+    ensureStackHeadroom();   // inline views nest queries without an expression between them
     QueryResult r;
     const bool compound = q.blocks.size() > 1;
     QStringList parts;
@@ -241,6 +246,7 @@ QString StatementTranslator::queryBlock(const QueryBlock& b, const Scope* parent
     const bool viewsOrdered = ordered && (orderBy ? orderBy->empty() : true) && b.groupBy.empty();
     Scope scope;
     scope.parent = parent;
+    scope.level = parent ? parent->level + 1 : 0;
     for (const FromItem& f : b.from)
         scope.sources.push_back(f.query ? viewSource(f, parent, viewsOrdered) : tableSource(f.table, f.alias));
 
@@ -458,12 +464,50 @@ QString StatementTranslator::compoundOrderList(const std::vector<OrderItem>& ite
 
 QString StatementTranslator::subquery(const Query& q, const Scope& scope, Kind* firstKind, bool singleColumn)
 {
-    QueryResult r = query(q, &scope);
+    bool named = false;
+    QueryResult r = nestedQuery(q, &scope, true, &named);
     if (singleColumn && r.columns.size() != 1)
         throw Error::oracle(913, QStringLiteral("valores demais"));
     if (firstKind)
         *firstKind = r.columns.empty() ? Kind::Unknown : r.columns.front().kind;
-    return r.sql;
+    return named ? QStringLiteral("SELECT * FROM ") + r.sql : r.sql;
+}
+
+namespace {
+
+// SQLite's parser holds only about a hundred open symbols, a sub-query taking
+// five or more of them: written in place, a few dozen nested sub-queries stop
+// it. A sub-query that nests this many levels and refers to nothing outside
+// itself is written apart, as a query of the statement's WITH clause, which
+// reads the same and nests no deeper than a name. Statements of the usual
+// depth keep their text (and their query plans) as written.
+constexpr int kNestedHeightApart = 5;
+
+} // namespace
+
+QueryResult StatementTranslator::nestedQuery(const Query& q, const Scope* parent, bool ordered, bool* named)
+{
+    const int outerLevel = parent ? parent->level : -1;
+    const int savedOutermost = std::exchange(outermostReference_, std::numeric_limits<int>::max());
+    const int savedHeight = std::exchange(nestedHeight_, 0);
+    QueryResult r = query(q, parent, ordered);
+    int height = nestedHeight_ + 1;
+    const bool selfContained = outermostReference_ > outerLevel;
+    *named = selfContained && height >= kNestedHeightApart;
+    if (*named) {
+        const QString name = quoteIdentifier(QStringLiteral("ora$w%1").arg(withQueries_.size() + 1));
+        withQueries_ << name + QStringLiteral(" AS (") + r.sql + QLatin1Char(')');
+        r.sql = name;
+        height = 1;
+    }
+    outermostReference_ = std::min(savedOutermost, outermostReference_);
+    nestedHeight_ = std::max(savedHeight, height);
+    return r;
+}
+
+QString StatementTranslator::withClause() const
+{
+    return withQueries_.isEmpty() ? QString() : QStringLiteral("WITH ") + withQueries_.join(QStringLiteral(", ")) + QLatin1Char(' ');
 }
 
 // ---- DML ----
@@ -618,6 +662,7 @@ Translation translate(const QString& oracleSql, Catalog& catalog)
                                detail::quoteLiteral(role->password));
             t.cacheable = false;
         }
+        out.sql.prepend(translator.withClause());
         t.statements.push_back(std::move(out));
     }
     return t;

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -72,6 +73,7 @@ struct ConjunctUse {
 struct Scope {
     std::vector<Source> sources;
     const Scope* parent = nullptr;
+    int level = 0;                     // 0 for the statement's own blocks, one more per sub-query
     ConjunctUse* conjunct = nullptr;   // set while a WHERE conjunct of this block is emitted
 };
 
@@ -94,6 +96,9 @@ public:
     QString update(const ast::UpdateStmt& s);
     QString remove(const ast::DeleteStmt& s);
     QString call(const ast::CallStmt& s);
+    // "WITH ... " naming the sub-queries written apart (see nestedQuery), or
+    // empty; it goes in front of the statement.
+    QString withClause() const;
 
     // Expressions (OracleExpressions.cpp).
     Value expr(const ast::Expr& e, Scope& scope);
@@ -112,6 +117,10 @@ private:
                       const std::vector<ResultColumn>* outputNames);
     QString compoundOrderList(const std::vector<ast::OrderItem>& items, const std::vector<ResultColumn>& columns);
     QString subquery(const ast::Query& q, const Scope& scope, Kind* firstKind, bool singleColumn);
+    // A sub-query of a block under `parent`: its text, or, when it nests
+    // deep and refers to nothing outside itself, the name of a query of the
+    // WITH clause that holds it (`*named` set).
+    QueryResult nestedQuery(const ast::Query& q, const Scope* parent, bool ordered, bool* named);
 
     Value column(const ast::Expr& e, Scope& scope);
     Value call(const ast::Expr& e, Scope& scope);
@@ -131,6 +140,11 @@ private:
     const QString& source_;
     QHash<QString, int> params_;
     int viewCounter_ = 0;
+    // While a sub-query is translated: the level of the outermost block its
+    // columns come from, and how many sub-queries its text nests.
+    int outermostReference_ = 0;
+    int nestedHeight_ = 0;
+    QStringList withQueries_;   // "name AS (query)", inner ones first
 };
 
 QString dottedText(const ast::DottedName& n, const QString& separator);

@@ -2,6 +2,7 @@
 
 #include "../Error.h"
 #include "../Logging.h"
+#include "OracleDateFormat.h"
 #include "OracleTranslator.h"
 
 #include <sqlite3.h>
@@ -40,6 +41,11 @@ Error errorFrom(sqlite3* db)
     }
     if (sqlite3_errcode(db) == SQLITE_READONLY)
         return Error::oracle(16000, QStringLiteral("banco de dados aberto para acesso somente de leitura"));
+    // SQLite's own limits of nesting (its parser's stack, the depth of an
+    // expression) refuse a statement the translation let through.
+    if (message.contains(QLatin1String("parser stack overflow"))
+        || message.contains(QLatin1String("Expression tree is too large")))
+        return Error::oracle(36, QStringLiteral("comando SQL aninhado demais para o banco embutido (%1)").arg(message));
     // SQLite checks an ORDER BY position against the select list itself.
     if (message.contains(QLatin1String("ORDER BY term out of range")))
         return Error::oracle(1785, QStringLiteral("item ORDER BY deve ser o número de uma expressão da lista SELECT"));
@@ -120,7 +126,11 @@ private:
         case VarType::Int64:
             rc = sqlite3_bind_int64(stmt_, index, v.toInt64());
             break;
-        default: // floats, currency, date-times (days)
+        case VarType::DateTime:
+            checkDateRange(v.toDouble());   // a DATE holds the years 1 to 9999 only
+            rc = sqlite3_bind_double(stmt_, index, v.toDouble());
+            break;
+        default: // floats, currency
             rc = sqlite3_bind_double(stmt_, index, v.toDouble());
             break;
         }

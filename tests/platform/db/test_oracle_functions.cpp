@@ -614,6 +614,34 @@ TEST_F(OracleFunctionTables, GreatestAndLeast)
     });
 }
 
+// Days of 31/12/9999 and 01/01/0001, the last and first dates a DATE holds,
+// are 2958465 and -693593.
+TEST_F(OracleFunctionTables, DivisionAndDaysAddedToADate)
+{
+    numbers({
+        {"ORA_DIVIDE(5, 2)", 2.5},
+        {"ORA_DIVIDE(-7, 2)", -3.5},
+        {"ORA_DIVIDE('1,5', 0.5)", 3},                 // a text converts with the session's format
+        {"ORA_DIVIDE(NULL, 0)", std::nullopt},
+        {"ORA_DIVIDE(1, NULL)", std::nullopt},
+        {"ORA_ADD_DAYS(45292, 1.5)", 45293.5},
+        {"ORA_ADD_DAYS(45292, -45292)", 0},
+        {"ORA_ADD_DAYS('01/01/2024', 1)", 45293},      // a text reads as a date in the session's format
+        {"ORA_ADD_DAYS(2958464, 1)", 2958465},
+        {"ORA_ADD_DAYS(2958465, 0.5)", 2958465.5},     // 31/12/9999 at noon
+        {"ORA_ADD_DAYS(-693592, -1)", -693593},
+        {"ORA_ADD_DAYS(NULL, 1)", std::nullopt},
+    });
+    errors({
+        {"ORA_DIVIDE(1, 0)", "ORA-01476"},
+        {"ORA_DIVIDE(0, 0.0)", "ORA-01476"},
+        {"ORA_DIVIDE(1, '0')", "ORA-01476"},
+        {"ORA_ADD_DAYS(2958465, 1)", "ORA-01841"},
+        {"ORA_ADD_DAYS(-693593, -0.5)", "ORA-01841"},
+        {"ORA_ADD_DAYS(0, 1e300)", "ORA-01841"},
+    });
+}
+
 TEST_F(OracleFunctions, SysdateIsNowInWholeSeconds)
 {
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);

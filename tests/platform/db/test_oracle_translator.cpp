@@ -222,15 +222,29 @@ protected:
         }
     }
 
-    // The error a statement's translation raises ("" when none).
-    std::string translationError(const std::string& oracle)
+    // The error a statement raises in its translation or when its steps run
+    // without parameters ("" when none).
+    std::string statementError(const std::string& oracle)
     {
         try {
-            translate(oracle);
+            for (const auto& statement : translate(oracle).statements) {
+                if (std::string error = stepError(statement.sql.toUtf8().constData()); !error.empty())
+                    return error;
+            }
         } catch (const db::Error& e) {
             return e.message().toStdString();
         }
         return "";
+    }
+
+    std::string stepError(const char* sql)
+    {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+        while (rc == SQLITE_OK || rc == SQLITE_ROW)
+            rc = sqlite3_step(stmt);
+        sqlite3_finalize(stmt);
+        return rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
     }
 
     sqlite3* db_ = nullptr;
@@ -334,13 +348,22 @@ TEST_F(OracleTranslator, NamesAndKindsOfResultColumns)
     }
 }
 
+// `inner` inside `depth` times `open` ... `close`.
+std::string nested(const std::string& open, const std::string& inner, const std::string& close, int depth)
+{
+    std::string text = inner;
+    for (int i = 0; i < depth; ++i)
+        text = open + text + close;
+    return text;
+}
+
 // ---- rows of translated statements ----
 
 TEST_F(OracleTranslator, OracleSemanticsWhenExecuted)
 {
     struct Case {
         const char* why;
-        const char* sql;
+        std::string sql;
         Binds binds;
         Rows rows;
     };
@@ -368,6 +391,12 @@ TEST_F(OracleTranslator, OracleSemanticsWhenExecuted)
         {"date minus date in days", "select to_date('15/01/2024') - to_date('01/01/2024') from dual", {},
          {{"14"}}},
         {"division is exact", "select 5 / 2 from dual", {}, {{"2.5"}}},
+        {"division by a negative number, and by NULL", "select 7 / -2, 1 / 4, 1 / null from dual", {},
+         {{"-3.5", "0.25", "NULL"}}},
+        {"a date plus or minus days, negative ones too",
+         "select to_date('01/01/2024') + 1.5, to_date('01/01/2024') - -1, 2 + to_date('01/01/2024'),"
+         " to_date('31/12/9999') - 1, to_date('01/01/0001') + 0 from dual",
+         {}, {{"45293.5", "45293", "45294", "2958464", "-693593"}}},
         {"text parameter compared with a DATE column",
          "select numero_titulo from velta_fin.titulo_pagar where data_emissao = :d", {{"D", std::string("01/01/2024")}},
          {{"T-1"}}},
@@ -450,6 +479,26 @@ TEST_F(OracleTranslator, OracleSemanticsWhenExecuted)
          "select VELTA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(3, sysdate), velta.pkg_velta.get_empresa from dual", {},
          {{"50", "1"}}},
         {"simple CASE", "select case 2 when 1 then 'um' when 2 then 'dois' end from dual", {}, {{"dois"}}},
+        {"100 nested scalar sub-queries", "select " + nested("(select ", "1", " from dual)", 100) + " from dual", {},
+         {{"1"}}},
+        {"100 nested inline views", nested("select * from (", "select 1 x from dual", ")", 100), {}, {{"1"}}},
+        {"100 nested IN sub-queries",
+         "select count(*) from velta_fin.titulo_pagar where sequencial_titulo_pagar in "
+             + nested("(select sequencial_titulo_pagar from velta_fin.titulo_pagar where sequencial_titulo_pagar in ",
+                      "(1, 3)", ")", 100),
+         {}, {{"2"}}},
+        {"100 nested EXISTS", "select count(*) from dual where " + nested("exists (select 1 from dual where ", "1 = 1", ")", 100),
+         {}, {{"1"}}},
+        {"a correlated sub-query under 99 nested inline views",
+         nested("select * from (",
+                "select t.numero_titulo from velta_fin.titulo_pagar t where exists (select 1 from"
+                " velta_fin.pagamento_titulo p where p.sequencial_titulo_pagar = t.sequencial_titulo_pagar)",
+                ")", 99) + " order by 1",
+         {}, {{"T-1"}, {"T-2"}}},
+        {"sub-queries nested 8 deep that refer to the outermost query",
+         "select t.numero_titulo, " + nested("(select ", "t.valor", " from dual)", 8)
+             + " from velta_fin.titulo_pagar t where t.sequencial_titulo_pagar = 1",
+         {}, {{"T-1", "100"}}},
         {"lookup dialog: upper-cased label searched with LIKE",
          "SELECT * FROM (\nselect razao_social \"Razão Social\", codigo_fornecedor \"Código\" from velta_mat.fornecedor"
          "\n)\n/* Clausula WHERE */\nWHERE Upper(\"Razão Social\") LIKE :ValorPesquisa\n/* Clausula ORDER BY */\n"
@@ -570,7 +619,7 @@ TEST_F(OracleTranslator, SetRoleErrorsNeverShowThePassword)
     for (const char* sql : {"SET ROLE VELTA_USER IDENTIFIED Segredo9", "SET ROLE IDENTIFIED BY Segredo9",
                             "SET ROLE VELTA_USER IDENTIFIED BY Segredo9 Outro"}) {
         SCOPED_TRACE(sql);
-        const std::string error = translationError(sql);
+        const std::string error = statementError(sql);
         EXPECT_NE(error, "");
         EXPECT_EQ(error.find("Segredo9"), std::string::npos) << error;
     }
@@ -595,7 +644,7 @@ TEST_F(OracleTranslator, ErrorsCarryOracleCodes)
 {
     struct Case {
         const char* why;
-        const char* sql;
+        std::string sql;
         const char* expected;   // the start of the message
     };
     const Case cases[] = {
@@ -642,10 +691,21 @@ TEST_F(OracleTranslator, ErrorsCarryOracleCodes)
         {"unterminated literal", "select 'abc from dual", "ORA-01756"},
         {"insert with too few values", "insert into velta.clausula_in (chave, numero) values (1)", "ORA-00947"},
         {"not a statement", "commit", "ORA-00900"},
+        // Raised when the statement runs.
+        {"division by zero", "select 1/0 from dual", "ORA-01476: o divisor é igual a zero"},
+        {"division by a zero column value", "select valor / (valor - valor) from velta_fin.titulo_pagar", "ORA-01476"},
+        {"a date moved past 31/12/9999", "select to_date('31/12/9999') + 1 from dual",
+         "ORA-01841: o ano (completo) deve estar entre -4713 e +9999, e não ser 0"},
+        {"days plus a date past 31/12/9999", "select 1 + to_date('31/12/9999') from dual", "ORA-01841"},
+        {"a date moved before 01/01/0001", "select to_date('01/01/0001') - 1 from dual", "ORA-01841"},
+        {"the year 0", "select to_date('01/01/0000') from dual", "ORA-01841"},
+        {"101 nested scalar sub-queries", "select " + nested("(select ", "1", " from dual)", 101) + " from dual",
+         "ORA-00036"},
+        {"101 nested inline views", nested("select * from (", "select 1 x from dual", ")", 101), "ORA-00036"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.why) + "\n" + c.sql);
-        const std::string error = translationError(c.sql);
+        const std::string error = statementError(c.sql);
         EXPECT_EQ(error.rfind(c.expected, 0), 0u) << "got: " << error;
     }
 }

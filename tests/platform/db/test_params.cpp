@@ -49,6 +49,23 @@ TEST(Params, RederiveKeepsValuesOfNamesStillPresent)
     EXPECT_EQ(params.find("B"), nullptr);
 }
 
+TEST(Params, OnlyParametersGivenAValueAreBound)
+{
+    db::Params params;
+    params.rederive({"GIVEN", "CLEARED", "NEVER", "EMPTY"});
+    params.byName("GIVEN").setAsInteger(1);
+    params.byName("CLEARED").clear();
+    params.byName("EMPTY").setValue(db::ParamType::Text, db::Variant());
+
+    std::vector<QString> bound;
+    for (const db::BoundParam& p : params.toBound())
+        bound.push_back(p.name);
+    // The one never given a value is left for the database to refuse.
+    EXPECT_EQ(bound, (std::vector<QString>{"GIVEN", "CLEARED", "EMPTY"}));
+    EXPECT_FALSE(params.byName("NEVER").isAssigned());
+    EXPECT_TRUE(params.byName("EMPTY").value().isNull());
+}
+
 TEST(Params, UnknownNameIsAnError)
 {
     db::Params params;

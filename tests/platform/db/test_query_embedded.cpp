@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -101,24 +102,61 @@ TEST_F(EmbeddedQuery, SumsOfAmountsAreExactToTheCent)
     EXPECT_TRUE(q.fieldByName("TOTAL").isNull()) << "a sum of nulls only is null";
 }
 
+// SELECT (SELECT ... 1 FROM DUAL) ... FROM DUAL: `depth` sub-queries.
+std::string nestedSelects(int depth)
+{
+    std::string sql = "1";
+    for (int i = 0; i < depth; ++i)
+        sql = "(SELECT " + sql + " FROM DUAL)";
+    return "SELECT " + sql + " FROM DUAL";
+}
+
 TEST_F(EmbeddedQuery, ErrorsCarryTheOracleCode)
 {
+    // Days of 31/12/9999 and of 01/01/0001, the first and last dates a DATE holds.
+    constexpr double kLastDay = 2958465;
+    constexpr double kFirstDay = -693593;
     struct Case {
-        const char* sql;
-        int code;
+        const char* what;
+        std::string sql;
+        std::function<void(db::Query&)> bind;   // gives parameters their values
+        int code;                               // 0: the statement opens
     };
-    for (const Case& c : {Case{"SELECT X FROM VELTA_FIN.NADA", 942}, Case{"SELECT FROM DUAL", 936},
-                          Case{"SELECT NOME FROM VELTA_FIN.BANCO WHERE CODIGO_BANCO = :X", 1722}}) {
+    const auto none = [](db::Query&) {};
+    const Case cases[] = {
+        {"unknown table", "SELECT X FROM VELTA_FIN.NADA", none, 942},
+        {"missing expression", "SELECT FROM DUAL", none, 936},
+        {"a text that is no number", "SELECT NOME FROM VELTA_FIN.BANCO WHERE CODIGO_BANCO = :X",
+         [](db::Query& q) { q.paramByName("X").setAsString("abc"); }, 1722},
+        {"division by zero", "SELECT 1/0 FROM DUAL", none, 1476},
+        {"a column divided by zero", "SELECT CODIGO_BANCO / (CODIGO_BANCO - CODIGO_BANCO) FROM VELTA_FIN.BANCO", none,
+         1476},
+        {"a parameter never given a value", "SELECT NOME FROM VELTA_FIN.BANCO WHERE CODIGO_BANCO = :X", none, 1008},
+        {"a parameter given NULL", "SELECT NOME FROM VELTA_FIN.BANCO WHERE CODIGO_BANCO = :X",
+         [](db::Query& q) { q.paramByName("X").clear(); }, 0},
+        {"a date parameter after 31/12/9999", "SELECT :D FROM DUAL",
+         [&](db::Query& q) { q.paramByName("D").setAsDate(kLastDay + 1); }, 1841},
+        {"a date parameter before 01/01/0001", "SELECT :D FROM DUAL",
+         [&](db::Query& q) { q.paramByName("D").setAsDate(kFirstDay - 1); }, 1841},
+        {"a date parameter at the last second of 31/12/9999", "SELECT :D FROM DUAL",
+         [&](db::Query& q) { q.paramByName("D").setAsDateTime(kLastDay + 86399.0 / 86400); }, 0},
+        {"a date parameter on 01/01/0001", "SELECT :D FROM DUAL",
+         [&](db::Query& q) { q.paramByName("D").setAsDate(kFirstDay); }, 0},
+        {"a date moved past 31/12/9999", "SELECT TO_DATE('31/12/9999') + 1 FROM DUAL", none, 1841},
+        // The stated limit, on a thread with the usual stack.
+        {"100 nested sub-queries", nestedSelects(100), none, 0},
+    };
+    for (const Case& c : cases) {
         db::Query q;
-        q.setSqlText(QString::fromUtf8(c.sql));
-        if (q.params().count() > 0)
-            q.paramByName("X").setAsString("abc");
+        q.setSqlText(QString::fromStdString(c.sql));
+        c.bind(q);
+        int code = 0;
         try {
             q.open();
-            ADD_FAILURE() << c.sql << " opened";
         } catch (const db::Error& e) {
-            EXPECT_EQ(e.oracleCode(), c.code) << c.sql << ": " << e.what();
+            code = e.oracleCode();
         }
+        EXPECT_EQ(code, c.code) << c.what << ": " << c.sql;
     }
 }
 
@@ -204,6 +242,13 @@ TEST_F(EmbeddedQuery, StatementsNestedBeyondTheLimitAreRefusedNotOverflowed)
         {"60 terms added", "SELECT 1" + repeated(" + 1", 59) + " FROM DUAL", 0},
         {"10 nested sub-queries",
          "SELECT " + repeated("(SELECT ", 10) + "1" + repeated(" FROM DUAL)", 10) + " FROM DUAL", 0},
+        // Sub-queries that refer to the query around them nest as deep as
+        // SQLite's parser goes.
+        {"30 nested sub-queries that refer to the outermost query",
+         "SELECT " + repeated("(SELECT ", 30) + "T.DUMMY" + repeated(" FROM DUAL)", 30) + " FROM DUAL T", 36},
+        {"400 nested parentheses", "SELECT " + repeated("(", 400) + "1" + repeated(")", 400) + " FROM DUAL", 36},
+        {"400 terms added", "SELECT 1" + repeated(" + 1", 400) + " FROM DUAL", 36},
+        {"101 nested sub-queries", QString::fromStdString(nestedSelects(101)), 36},
     };
     for (const Case& c : cases) {
         int code = -1;
