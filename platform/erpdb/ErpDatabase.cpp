@@ -148,9 +148,10 @@ void attachFiles(sqlite3* db, const QString& dir, const char* mode)
 // it works as before.
 void useWriteAheadLog(sqlite3* db)
 {
-    for (const char* schema : kSchemas)
+    for (const char* schema : kSchemas) {
         sqlite3_exec(db, (QByteArrayLiteral("PRAGMA ") + schema + ".journal_mode = WAL").constData(), nullptr, nullptr,
                      nullptr);
+    }
 }
 
 // What every connection gets after logon: integrity checks, the
