@@ -20,10 +20,12 @@ namespace {
 // Beside the schema files; its lines are "SCHEMA state".
 constexpr const char* kRecordName = ".velta-verificado";
 
+// Size, time of change and inode; "-" for a missing or empty file (a
+// write-ahead log holding nothing is as good as none).
 QString fileState(const QString& path)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || st.st_size == 0)
         return QStringLiteral("-");
     return QStringLiteral("%1:%2.%3:%4")
         .arg(st.st_size)
@@ -64,6 +66,9 @@ QString IntegrityCheck::stateOf(const char* schema) const
 
 void IntegrityCheck::checkSchema(sqlite3* db, const char* schema) const
 {
+    // The full check, indexes against their tables included: the quick one
+    // lets a changed value through now and then. About 1 s of CPU for the
+    // titles file of a 100,000-title database, paid once after each change.
     // The schema names are ErpDatabase.h's constants.
     const QByteArray sql = QByteArrayLiteral("PRAGMA \"") + schema + "\".integrity_check(1)";
     sqlite3_stmt* stmt = nullptr;
