@@ -8,6 +8,7 @@ packages=(
   pkg-config                           # CMake finds libraries through it
   qt6-base-dev libgl-dev               # Qt Widgets and PrintSupport; Qt's CMake files look for OpenGL
   libsqlite3-dev                       # the embedded database
+  libcrypt-dev                         # the embedded database's password hashes (yescrypt of libxcrypt)
   libxlsxwriter-dev                    # spreadsheet export
   zlib1g-dev                           # the PDF writer deflates its page streams itself
   libgtest-dev                         # the test suite

@@ -42,6 +42,8 @@ erpdb::NewDatabase chooseAccounts(bool& generated)
         accounts.rolePassword = erpdb::randomPassword(kRolePasswordLength);
         generated = true;
     }
+    // A demo database: its accounts are logged on to by every run.
+    accounts.hashCost = erpdb::HashCost::Demo;
     return accounts;
 }
 

@@ -19,6 +19,9 @@ public:
 
     // Builds "ORA-nnnnn: text".
     static Error oracle(int code, const QString& text);
+    // A database file found damaged (ORA-01578); `file` names it when known,
+    // `detail` is what the engine found.
+    static Error damaged(const QString& file, const QString& detail);
 
 private:
     QString message_;

@@ -374,7 +374,7 @@ private:
                 throw db::Error(QStringLiteral("A conta %1 é a conta restrita do banco de demonstração; "
                                                "escolha outro nome para o administrador.").arg(admin));
             Accounts(db_).storeUser(QLatin1String(kRestrictedUser), options_.restrictedPassword,
-                                    QStringLiteral("Financeiro (acesso restrito)"));
+                                    QStringLiteral("Financeiro (acesso restrito)"), HashCost::Demo);
         }
         Insert ins(db_, "INSERT INTO VELTA.EMPRESA_USUARIO (USUARIO, CODIGO_EMPRESA) VALUES (?,?)");
         for (const Company& c : kCompanies) {

@@ -1,7 +1,9 @@
 #include "ErpDatabase.h"
 
 #include "Accounts.h"
+#include "Integrity.h"
 #include "Packages.h"
+#include "Rights.h"
 #include "Routines.h"
 #include "Schema.h"
 #include "SessionState.h"
@@ -114,7 +116,7 @@ QString fileUri(const QString& path, const char* mode)
         + QStringLiteral("?mode=") + QLatin1String(mode);
 }
 
-void attach(sqlite3* db, const QString& location, const char* schema)
+void attach(sqlite3* db, const QString& location, const char* schema, const QString& file = {})
 {
     // The schema names are this file's constants; the location is bound.
     const QByteArray sql = QByteArrayLiteral("ATTACH DATABASE ?1 AS ") + schema;
@@ -125,32 +127,55 @@ void attach(sqlite3* db, const QString& location, const char* schema)
     sqlite3_bind_text(stmt, 1, utf8.constData(), utf8.size(), SQLITE_STATIC);
     const int rc = sqlite3_step(stmt);
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE)
-        throwRecursiveSqlError(db);
+    if (rc == SQLITE_DONE)
+        return;
+    const int code = sqlite3_errcode(db);
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+        throw db::Error::damaged(file, QString::fromUtf8(sqlite3_errmsg(db)));
+    throwRecursiveSqlError(db);
 }
 
 void attachFiles(sqlite3* db, const QString& dir, const char* mode)
 {
     for (const char* schema : kSchemas)
-        attach(db, fileUri(schemaFile(dir, schema), mode), schema);
+        attach(db, fileUri(schemaFile(dir, schema), mode), schema, schemaFile(dir, schema));
+}
+
+// Readers see the last commit before they started and never hold a writer
+// out, nor does a writer hold them: the log beside each file (-wal, -shm)
+// gets the file's own permissions. A file of an older database switches
+// over at its first logon when no other connection has it open; until then
+// it works as before.
+void useWriteAheadLog(sqlite3* db)
+{
+    for (const char* schema : kSchemas) {
+        sqlite3_exec(db, (QByteArrayLiteral("PRAGMA ") + schema + ".journal_mode = WAL").constData(), nullptr, nullptr,
+                     nullptr);
+    }
 }
 
 // What every connection gets after logon: integrity checks, the
 // session-private tables, the package routines and the dictionary that lists
 // them.
-void startSession(sqlite3* db, const QString& user)
+// A login without the administrator role gets the rights of its roles only
+// (Rights.h).
+void startSession(sqlite3* db, const QString& user, bool administrator)
 {
     execScript(db, "PRAGMA foreign_keys = ON;");
     execScript(db, kSessionTables);
 
     auto session = std::make_shared<SessionState>();
     session->user = user.toUpper();
+    SessionState& state = *session;
     RoutineRegistry registry(db, std::move(session));
     registerPkgSessao(registry);
     registerPkgTituloPagar(registry);
     registerPkgTextosTitulo(registry);
     registerPkgErro(registry);
     registerPkgInconsistenciaContabil(registry);
+    // Last: the steps above are the database's own.
+    if (!administrator)
+        restrictSession(db, state);
 }
 
 // An empty file only its owner may read and write; SQLite keeps the mode and
@@ -182,8 +207,9 @@ void loadSchema(sqlite3* db, const NewDatabase& accounts, const std::function<vo
     inTransaction(db, [&] {
         execScript(db, schemaSql());
         Accounts store(db);
-        store.storeUser(accounts.adminUser, accounts.adminPassword, QStringLiteral("Administrador"));
-        store.storeRole(QLatin1String(kRole), accounts.rolePassword);
+        store.storeUser(accounts.adminUser, accounts.adminPassword, QStringLiteral("Administrador"), accounts.hashCost);
+        store.grantRole(accounts.adminUser, QLatin1String(kAdministratorRole));
+        store.storeRole(QLatin1String(kRole), accounts.rolePassword, accounts.hashCost);
         if (fill)
             fill(db);
     });
@@ -241,7 +267,8 @@ void create(const QString& dir, const NewDatabase& accounts, const std::function
             createOwnerOnly(schemaFile(dir, schema));
         Handle db = openMainInMemory();
         attachFiles(db.get(), dir, "rwc");
-        startSession(db.get(), accounts.adminUser);
+        useWriteAheadLog(db.get());
+        startSession(db.get(), accounts.adminUser, true);
         // A new database is rebuilt from scratch after a crash, so the bulk
         // load need not wait for the disk.
         for (const char* schema : kSchemas)
@@ -251,9 +278,14 @@ void create(const QString& dir, const NewDatabase& accounts, const std::function
         // reads a whole table straight through where an index would only
         // send it from row to row.
         execScript(db.get(), "ANALYZE");
+        db.reset();
+        IntegrityCheck(dir).recordGood();
     } catch (...) {
-        for (const char* schema : kSchemas)
-            QFile::remove(schemaFile(dir, schema));
+        for (const char* schema : kSchemas) {
+            const QString file = schemaFile(dir, schema);
+            for (const char* suffix : {"", "-wal", "-shm"})
+                QFile::remove(file + QLatin1String(suffix));
+        }
         throw;
     }
 }
@@ -268,13 +300,17 @@ sqlite3* open(const QString& dir, const QString& user, const QString& password)
     }
     Handle db = openMainInMemory();
     attachFiles(db.get(), dir, "rw");
+    IntegrityCheck(dir).run(db.get());
+    useWriteAheadLog(db.get());
     // The report reads every title several times through the package
     // routines: keep the pages in memory instead of rereading them.
     for (const char* schema : kSchemas)
         execScript(db.get(), (QByteArrayLiteral("PRAGMA ") + schema + ".cache_size = -32768").constData());
-    if (!Accounts(db.get()).checkLogin(user, password))
+    Accounts accounts(db.get());
+    if (!accounts.checkLogin(user, password))
         throwLogonDenied();
-    startSession(db.get(), user);
+    accounts.addRolesTableIfMissing();
+    startSession(db.get(), user, accounts.isAdministrator(user));
     return db.release();
 }
 
@@ -283,8 +319,10 @@ sqlite3* openInMemory(const NewDatabase& accounts)
     Handle db = openMainInMemory();
     for (const char* schema : kSchemas)
         attach(db.get(), QStringLiteral(":memory:"), schema);
-    startSession(db.get(), accounts.adminUser);
-    loadSchema(db.get(), accounts, {});
+    startSession(db.get(), accounts.adminUser, true);
+    NewDatabase cheap = accounts;
+    cheap.hashCost = HashCost::Demo; // tests make these by the hundred
+    loadSchema(db.get(), cheap, {});
     return db.release();
 }
 

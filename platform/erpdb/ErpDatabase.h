@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Accounts.h"
+
 #include <QString>
 
 #include <array>
@@ -30,6 +32,8 @@ struct NewDatabase {
     QString adminUser;
     QString adminPassword;
     QString rolePassword;
+    // How costly the two passwords' hashes are (Accounts.h).
+    HashCost hashCost = HashCost::Standard;
 };
 
 // The file of a schema inside a database directory.
@@ -38,9 +42,10 @@ QString schemaFile(const QString& dir, const char* schema);
 bool holdsDatabase(const QString& dir);
 
 // Makes a database in `dir` (created owner-only when missing; refused with
-// db::Error when it already holds one): the schema, the admin account and the
-// role, then `fill` (demo data) on a connection logged in as the admin, all in
-// one transaction. The files are readable by their owner only. Nothing is left
+// db::Error when it already holds one): the schema, the admin account with
+// the administrator role and the role VELTA_USER, then `fill` (demo data) on
+// a connection logged in as the admin, all in one transaction. The files are
+// readable by their owner only and keep a write-ahead log. Nothing is left
 // behind on failure.
 void create(const QString& dir, const NewDatabase& accounts,
             const std::function<void(sqlite3*)>& fill = {});
@@ -51,8 +56,10 @@ bool openToOthers(const QString& path);
 
 // Logs in to the database in `dir`. The caller owns the connection and closes
 // it with erpdb::close (the package routines keep prepared statements that
-// must be finalized first). Throws db::Error: ORA-12154 when `dir` holds no
-// database, ORA-01017 for a wrong user or password.
+// must be finalized first). A login without the administrator role gets the
+// rights of the roles it sets (Rights.h). Throws db::Error: ORA-12154 when
+// `dir` holds no database, ORA-01578 when a file is damaged (Integrity.h),
+// ORA-01017 for a wrong user or password.
 sqlite3* open(const QString& dir, const QString& user, const QString& password);
 
 // As open, wrapped in the embedded driver's connection, which owns it.

@@ -1,5 +1,7 @@
 #include "Routines.h"
 
+#include "Rights.h"
+
 #include "platform/db/DateTime.h"
 #include "platform/db/Error.h"
 
@@ -34,6 +36,7 @@ void trampoline(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     // No exception may cross into SQLite's C frames.
     try {
         Call call(ctx, argc, argv, *binding->session);
+        const DefinerRights definer(*binding->session);
         binding->fn(call);
     } catch (const db::Error& e) {
         sqlite3_result_error(ctx, e.message().toUtf8().constData(), -1);
@@ -283,6 +286,9 @@ QString CachedQuery::text(int column) const
 
 void throwRecursiveSqlError(sqlite3* db)
 {
+    const int code = sqlite3_errcode(db);
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+        throw db::Error::damaged(QString(), QString::fromUtf8(sqlite3_errmsg(db)));
     throw db::Error::oracle(604, QStringLiteral("erro ocorrido em SQL recursivo: %1")
                                      .arg(QString::fromUtf8(sqlite3_errmsg(db))));
 }

@@ -52,6 +52,7 @@ struct PendingInconsistency {
 struct SessionState {
     QString user;                              // upper case
     QSet<QString> roles;                       // enabled with SET ROLE
+    int definerCalls = 0;                      // package routines running (Rights.h)
     std::optional<double> empresa;             // VELTA.PKG_VELTA current company
     int nlsCalls = 0;                          // VELTA.SET_NLS_PARAMETERS calls
     std::vector<PendingInconsistency> inconsistencies;

@@ -20,21 +20,34 @@
 -- VELTA: accounts, permissions, parameters, error messages
 ------------------------------------------------------------------------------
 
--- Login accounts of the database. The password is never stored: only a random
--- salt and SHA-256(salt || password), both in hexadecimal.
+-- Login accounts of the database. The password is never stored: SENHA_HASH
+-- is its yescrypt hash in crypt(3) form ('$y$...', salt and cost included) and
+-- SALT repeats the setting it was made with. Accounts of older databases hold
+-- a random salt and SHA-256(salt || password) in hexadecimal until their next
+-- logon, which rewrites them in the new form.
 CREATE TABLE VELTA.USUARIO_BANCO (
     USUARIO         VARCHAR2(30)  NOT NULL PRIMARY KEY,  -- upper case
     NOME            VARCHAR2(60),
-    SALT            VARCHAR2(32)  NOT NULL,
-    SENHA_HASH      VARCHAR2(64)  NOT NULL,
+    SALT            VARCHAR2(64)  NOT NULL,
+    SENHA_HASH      VARCHAR2(128) NOT NULL,
     ATIVO           CHAR(1)       DEFAULT 'S' NOT NULL CHECK (ATIVO IN ('S', 'N'))
 );
 
 -- Password-protected roles (SET ROLE ... IDENTIFIED BY ...), hashed like the accounts.
 CREATE TABLE VELTA.PAPEL_BANCO (
     PAPEL           VARCHAR2(30)  NOT NULL PRIMARY KEY,  -- 'VELTA_USER'
-    SALT            VARCHAR2(32)  NOT NULL,
-    SENHA_HASH      VARCHAR2(64)  NOT NULL
+    SALT            VARCHAR2(64)  NOT NULL,
+    SENHA_HASH      VARCHAR2(128) NOT NULL
+);
+
+-- Roles an account holds from its logon on, without SET ROLE. 'DBA' is the
+-- administrator's: every right on every object. What the other roles may
+-- read and write is listed in Grants.cpp; a login without a role here gets
+-- its rights from the roles it sets (VELTA_USER).
+CREATE TABLE VELTA.PAPEL_USUARIO (
+    USUARIO         VARCHAR2(30)  NOT NULL,  -- -> USUARIO_BANCO
+    PAPEL           VARCHAR2(30)  NOT NULL,
+    PRIMARY KEY (USUARIO, PAPEL)
 );
 
 -- Companies each database user may see (-> VELTA_FIS.EMPRESA).
@@ -85,7 +98,9 @@ INSERT INTO VELTA.MENSAGEM_ERRO (CODIGO_ERRO, MENSAGEM) VALUES
     ('ORA-12154', 'Não foi possível localizar o banco de dados configurado. Contate o administrador do sistema.'),
     ('ORA-01919', 'O perfil de acesso do sistema não existe no banco de dados. Contate o administrador do sistema.'),
     ('ORA-02290', 'Um valor informado não é permitido para este campo. Verifique as informações e tente novamente.'),
-    ('ORA-00054', 'O registro está sendo alterado por outro usuário. Aguarde alguns instantes e tente novamente.');
+    ('ORA-00054', 'O registro está sendo alterado por outro usuário. Aguarde alguns instantes e tente novamente.'),
+    ('ORA-01031', 'Seu usuário não tem permissão para esta operação. Contate o administrador do sistema.'),
+    ('ORA-01578', 'O banco de dados está danificado. Contate o administrador do sistema para restaurar uma cópia de segurança.');
 
 ------------------------------------------------------------------------------
 -- VELTA_FIS: companies, ledger accounts, accounting inconsistencies

@@ -17,13 +17,16 @@ struct ToolRun {
     QString err;
 };
 
-inline ToolRun runTool(const QString& program, const QStringList& args, const QString& configHome)
+// `extraEnv` adds variables (an account to log on with).
+inline ToolRun runTool(const QString& program, const QStringList& args, const QString& configHome,
+                       const QProcessEnvironment& extraEnv = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"VELTA_SETTINGS", "VELTA_SERVER", "VELTA_USER", "VELTA_PASSWORD", "VELTA_ROLE_PASSWORD"})
         env.remove(QString::fromLatin1(name));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    env.insert(extraEnv);
     p.setProcessEnvironment(env);
     p.start(program, args);
     p.waitForFinished(300000);

@@ -39,6 +39,16 @@ Error errorFrom(sqlite3* db)
     default:
         break;
     }
+    switch (sqlite3_errcode(db)) {
+    case SQLITE_AUTH:
+        // The database's check of the login's rights refused the statement.
+        return Error::oracle(1031, QStringLiteral("privilégios insuficientes"));
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return Error::damaged(QString(), message);
+    default:
+        break;
+    }
     if (sqlite3_errcode(db) == SQLITE_READONLY)
         return Error::oracle(16000, QStringLiteral("banco de dados aberto para acesso somente de leitura"));
     // SQLite's own limits of nesting (its parser's stack, the depth of an

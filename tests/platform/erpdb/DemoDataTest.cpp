@@ -386,29 +386,32 @@ TEST(DemoRestrictedLogin, SeesOnlyItsCompanies)
     const QString dir = tmp.filePath(QStringLiteral("db"));
     const erpdb::DemoOptions options = demoOptions(300);
     const QString adminPassword = erpdb::randomPassword(12);
-    erpdb::create(dir, {options.adminUser, adminPassword, erpdb::randomPassword(29)},
+    const QString rolePassword = erpdb::randomPassword(29);
+    erpdb::create(dir, {options.adminUser, adminPassword, rolePassword},
                   [&](sqlite3* db) { erpdb::generateDemoData(db, options); });
     const QString companies = QStringLiteral("SELECT group_concat(CODIGO_EMPRESA, ',') FROM"
                                              " (SELECT CODIGO_EMPRESA FROM VELTA.EMPRESAS_PERMITIDAS ORDER BY 1)");
 
     const erpdb::Handle admin(erpdb::open(dir, options.adminUser, adminPassword));
     EXPECT_EQ(text(admin.get(), companies), QStringLiteral("1,2,3,10,11"));
+    // The data holds titles the restricted login must not see.
+    const QString itsCompanies = QStringLiteral("(SELECT CODIGO_EMPRESA FROM VELTA.EMPRESA_USUARIO WHERE USUARIO = 'FINANCEIRO')");
+    const QString itsSpecies = QStringLiteral("(SELECT 1 FROM VELTA_FIN.ESPECIE_TITULO_USUARIO U WHERE U.USUARIO = 'FINANCEIRO'"
+                                              " AND U.ID_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO)");
+    const QString titles = QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR T WHERE CODIGO_EMPRESA ");
+    EXPECT_GT(number(admin.get(), titles + QStringLiteral("NOT IN ") + itsCompanies), 0) << "titles of companies it may not see";
+    EXPECT_GT(number(admin.get(), titles + QStringLiteral("IN ") + itsCompanies + QStringLiteral(" AND NOT EXISTS ") + itsSpecies), 0)
+        << "titles of its companies in species it may not use";
+    EXPECT_GT(number(admin.get(), titles + QStringLiteral("IN ") + itsCompanies + QStringLiteral(" AND EXISTS ") + itsSpecies), 0)
+        << "titles it may list";
 
+    // With its role it reads the titles of its companies, through the view
+    // that takes the table's name in its statements.
     const erpdb::Handle restricted(erpdb::open(dir, QLatin1String(erpdb::kRestrictedUser), options.restrictedPassword));
+    ASSERT_TRUE(scalar(restricted.get(), QStringLiteral("SELECT ORA_SET_ROLE('VELTA_USER', '%1')").arg(rolePassword)).ok);
     EXPECT_EQ(text(restricted.get(), companies), QStringLiteral("1,2,3"));
-    EXPECT_GT(number(restricted.get(), QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR WHERE CODIGO_EMPRESA"
-                                                      " NOT IN (SELECT CODIGO_EMPRESA FROM VELTA.EMPRESAS_PERMITIDAS)")),
-              0) << "titles of companies it may not see";
-    EXPECT_GT(number(restricted.get(), QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR T WHERE CODIGO_EMPRESA"
-                                                      " IN (SELECT CODIGO_EMPRESA FROM VELTA.EMPRESAS_PERMITIDAS) AND NOT EXISTS"
-                                                      " (SELECT 1 FROM VELTA_FIN.ESPECIE_TITULO_USUARIO U WHERE U.USUARIO = ORA_USER()"
-                                                      " AND U.ID_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO)")),
-              0) << "titles of its companies in species it may not use";
-    EXPECT_GT(number(restricted.get(), QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR T WHERE CODIGO_EMPRESA"
-                                                      " IN (SELECT CODIGO_EMPRESA FROM VELTA.EMPRESAS_PERMITIDAS) AND EXISTS"
-                                                      " (SELECT 1 FROM VELTA_FIN.ESPECIE_TITULO_USUARIO U WHERE U.USUARIO = ORA_USER()"
-                                                      " AND U.ID_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO)")),
-              0) << "titles it may list";
+    EXPECT_EQ(number(restricted.get(), QStringLiteral("SELECT COUNT(*) FROM temp.\"VELTA_FIN$TITULO_PAGAR\"")),
+              number(admin.get(), titles + QStringLiteral("IN ") + itsCompanies));
 
     EXPECT_THROW(erpdb::Handle(erpdb::open(dir, QLatin1String(erpdb::kRestrictedUser), adminPassword)), db::Error);
 }

@@ -8,7 +8,6 @@
 #include "platform/erpdb/ErpDatabase.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -99,14 +98,13 @@ private:
     bool locked_ = false;
 };
 
-TEST_F(Login, LogonWaitsForASecondProcessHoldingTheWriteLock)
+// The files keep a write-ahead log: a logon reads the last commit while
+// another process writes, instead of waiting for it or failing.
+TEST_F(Login, LogonSucceedsWhileASecondProcessHoldsTheWriteLock)
 {
-    QElapsedTimer clock;
-    clock.start();
     LockHolder other(erpdb::schemaFile(dir_, "VELTA"));
     ASSERT_TRUE(other.locked());
     EXPECT_EQ(openError(dir_, QStringLiteral("VELTA"), QStringLiteral("s3nha")), QStringLiteral("<opened>"));
-    EXPECT_GE(clock.elapsed(), 900) << "the logon did not wait for the lock";
 }
 
 TEST_F(Login, Refusals)
