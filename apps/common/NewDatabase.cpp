@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -57,7 +58,7 @@ QString makeBuildingFolder(const QString& parent, const QString& dir)
     return QFile::decodeName(pattern);
 }
 
-void build(const QString& building, const QString& dir, const std::function<void(const QString&)>& fill)
+void build(const QString& building, const std::function<void(const QString&)>& fill)
 {
     try {
         fill(building);
@@ -82,7 +83,7 @@ void createNewFolder(const QString& dir, const std::function<void(const QString&
     QString building;
     try {
         building = makeBuildingFolder(QFileInfo(dir).absolutePath(), dir);
-        build(building, dir, fill);
+        build(building, fill);
     } catch (...) {
         removeMade(made);
         throw;
@@ -117,7 +118,7 @@ void createInExistingFolder(const QString& dir, const std::function<void(const Q
         alreadyHolds(dir);
 
     const QString building = makeBuildingFolder(dir, dir);
-    build(building, dir, fill);
+    build(building, fill);
     const QStringList names = QDir(building).entryList(QDir::Files | QDir::Hidden);
     std::vector<QString> moved;
     for (const QString& name : names) {

@@ -60,14 +60,20 @@ bool chooseLocalCompany(db::Query& lista, int codigo, payables::PayablesFilter& 
     return false;
 }
 
-// What was written (`text`'s %1 is the file), on standard output, or on
-// standard error when the report itself went to standard output.
+// The file as the summary names it.
+QString shownName(const ReportRequest& request)
+{
+    return files::OutputFile::namesStandardOutput(request.saida) ? QStringLiteral("saída padrão") : request.saida;
+}
+
+// What was written, on standard output, or on standard error when the
+// report itself went to standard output.
 void writeSummary(const ReportRequest& request, const QString& text)
 {
     if (files::OutputFile::namesStandardOutput(request.saida))
-        apps::printErr(text.arg(QStringLiteral("saída padrão")) + QLatin1Char('\n'));
+        apps::printErr(text + QLatin1Char('\n'));
     else
-        apps::printOut(text.arg(request.saida) + QLatin1Char('\n'));
+        apps::printOut(text + QLatin1Char('\n'));
 }
 
 // The statement's rows as CSV, in place only once complete.
@@ -130,7 +136,7 @@ int run(ReportRequest& request)
     const double statementSeconds = statement.nsecsElapsed() / 1e9;
     const QString rowsWritten = QStringLiteral("%1 linha(s) gravada(s) em %2 (consulta: %3 s)")
                                     .arg(queries.Q_Relatorio.recordCount())
-                                    .arg(QStringLiteral("%1"))
+                                    .arg(shownName(request))
                                     .arg(statementSeconds, 0, 'f', 2);
     switch (request.formato) {
     case velta_report::Formato::Csv:
@@ -147,7 +153,7 @@ int run(ReportRequest& request)
         const velta_report::PdfSummary pdf = velta_report::writeReportPdf(queries, filter, result, *output);
         writeSummary(request, QStringLiteral("%1 página(s) gravada(s) em %2 (consulta: %3 s, total: %4 s)")
                                   .arg(pdf.pages)
-                                  .arg(QStringLiteral("%1"))
+                                  .arg(shownName(request))
                                   .arg(statementSeconds, 0, 'f', 2)
                                   .arg(statement.nsecsElapsed() / 1e9, 0, 'f', 2));
         break;
