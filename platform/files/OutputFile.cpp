@@ -464,8 +464,10 @@ void OutputFile::removeTemporaryFilesOnInterrupt()
     struct sigaction action {};
     action.sa_handler = removeTemporariesAndDie;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // A closed pipe (SIGPIPE) and a closed terminal (SIGHUP) end the
+    // program as an interrupt does.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+        sigaction(signal, &action, nullptr);
 }
 
 } // namespace files

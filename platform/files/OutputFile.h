@@ -78,8 +78,8 @@ public:
     // earlier file then stays untouched.
     void commit();
 
-    // Removes every temporary file still open when SIGINT or SIGTERM
-    // arrives, then ends the process by that signal. For programs (a host
+    // Removes every temporary file still open when SIGINT, SIGTERM, SIGHUP
+    // or SIGPIPE arrives, then ends the process by that signal. For programs (a host
     // process keeps its own signal handling).
     static void removeTemporaryFilesOnInterrupt();
 

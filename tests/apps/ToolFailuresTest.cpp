@@ -15,11 +15,7 @@
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using testsupport::ToolRun;
 
 class ToolFailures : public ::testing::Test {
 protected:
@@ -27,7 +23,7 @@ protected:
     {
         tmp_ = new QTemporaryDir;
         db_ = tmp_->filePath(QStringLiteral("db"));
-        const Run created = run(QStringLiteral(VELTA_DB_EXE), {"create", "--titles", "300", db_});
+        const ToolRun created = run(QStringLiteral(VELTA_DB_EXE), {"create", "--titles", "300", db_});
         ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
     }
     static void TearDownTestSuite()
@@ -36,24 +32,11 @@ protected:
         tmp_ = nullptr;
     }
 
-    // Runs `program` with no account in the environment; `stdoutFile` takes
-    // its standard output when given.
-    static Run run(const QString& program, const QStringList& args, const QString& stdoutFile = {})
+    // Runs `program` as a user would (tests run offscreen); `stdoutFile`
+    // takes its standard output when given.
+    static ToolRun run(const QString& program, const QStringList& args, const QString& stdoutFile = {})
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"VELTA_SETTINGS", "VELTA_SERVER", "VELTA_USER", "VELTA_PASSWORD",
-                                 "VELTA_ROLE_PASSWORD"})
-            env.remove(QString::fromLatin1(name));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp_->filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
-        if (!stdoutFile.isEmpty())
-            p.setStandardOutputFile(stdoutFile, QIODevice::Append);
-        p.start(program, args);
-        p.waitForFinished(300000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return testsupport::runTool(program, args, tmp_->filePath(QStringLiteral("config")), stdoutFile);
     }
 
     static QStringList report(const QStringList& more)
@@ -73,7 +56,7 @@ protected:
 
     // Runs `command` in its own mount namespace on a tmpfs of `kilobytes`
     // at `mountPoint`, then lists what stayed there on standard output.
-    static Run onSmallDisk(const QString& mountPoint, int kilobytes, const QStringList& command)
+    static ToolRun onSmallDisk(const QString& mountPoint, int kilobytes, const QStringList& command)
     {
         const QString script = QStringLiteral(
             "mount -t tmpfs -o size=%1k tmpfs \"$0\" || exit 99; \"$@\"; rc=$?; echo \"LEFT:$(ls -A \"$0\")\"; exit $rc")
@@ -127,7 +110,7 @@ TEST_F(ToolFailures, EachFailureIsNamedAndExitsNonZero)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        const Run r = run(c.program, c.args, c.stdoutFile);
+        const ToolRun r = run(c.program, c.args, c.stdoutFile);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.words))) << r.err.toStdString();
         for (const char* english : {"Unknown", "unknown", "Missing value", "logon denied", "ORA-01722"})
@@ -151,7 +134,7 @@ TEST_F(ToolFailures, StandardOutputTakesEveryFormat)
         SCOPED_TRACE(c.format);
         const QString piped = tmp_->filePath(QStringLiteral("piped"));
         QFile::remove(piped);
-        const Run r = run(QStringLiteral(VELTA_REPORT_EXE), report({"--formato", c.format, "--saida", "-"}), piped);
+        const ToolRun r = run(QStringLiteral(VELTA_REPORT_EXE), report({"--formato", c.format, "--saida", "-"}), piped);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("saída padrão"))) << "the summary goes to stderr";
         QFile out(piped);
@@ -171,14 +154,14 @@ TEST_F(ToolFailures, AFullDiskIsNamedAndLeavesNothing)
     const QString disk = tmp_->filePath(QStringLiteral("disco"));
     QDir().mkpath(disk);
 
-    const Run csv = onSmallDisk(disk, 16, QStringList{QStringLiteral(VELTA_REPORT_EXE)}
+    const ToolRun csv = onSmallDisk(disk, 16, QStringList{QStringLiteral(VELTA_REPORT_EXE)}
                                               + report({"--formato", "csv", "--saida", disk + "/rel.csv"}));
     EXPECT_EQ(csv.exitCode, 3) << csv.err.toStdString();
     EXPECT_TRUE(csv.err.contains(QStringLiteral("sem espaço no disco"))) << csv.err.toStdString();
     EXPECT_TRUE(csv.err.contains(disk + QStringLiteral("/rel.csv"))) << csv.err.toStdString();
     EXPECT_TRUE(csv.out.contains(QStringLiteral("LEFT:\n"))) << csv.out.toStdString();
 
-    const Run create = onSmallDisk(disk, 256, {QStringLiteral(VELTA_DB_EXE), "create", "--titles", "3000",
+    const ToolRun create = onSmallDisk(disk, 256, {QStringLiteral(VELTA_DB_EXE), "create", "--titles", "3000",
                                                disk + "/novo/db"});
     EXPECT_NE(create.exitCode, 0);
     EXPECT_NE(create.exitCode, 99) << "tmpfs not mounted";
@@ -208,7 +191,7 @@ TEST_F(ToolFailures, TwoCreatesOfOneFolderDoNotHarmEachOther)
         const int succeeded = (first.exitCode() == 0 ? 1 : 0) + (second.exitCode() == 0 ? 1 : 0);
         EXPECT_EQ(succeeded, 1) << first.readAllStandardError().toStdString()
                                 << second.readAllStandardError().toStdString();
-        const Run count = run(QStringLiteral(VELTA_DB_EXE),
+        const ToolRun count = run(QStringLiteral(VELTA_DB_EXE),
                               {"sql", dir, "SELECT COUNT(*) N FROM VELTA_FIN.TITULO_PAGAR"});
         EXPECT_EQ(count.exitCode, 0) << count.err.toStdString();
         EXPECT_TRUE(count.out.contains(QStringLiteral("\n200\n"))) << count.out.toStdString();

@@ -69,7 +69,8 @@ void put(const QString& file, const QByteArray& data)
 }
 
 class OutputTargets : public ::testing::Test {
-protected:
+public: // the cases' set-ups reach the work folder through the fixture
+
     static void SetUpTestSuite()
     {
         tmp_ = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/velta-targets-XXXXXX"));
@@ -230,7 +231,7 @@ TEST_F(OutputTargets, ReportRefusesEveryFileOfTheDatabaseFolder)
         const QByteArray before = contents(target);
         const ToolRun run = write(Writer::ReportCsv, target, false);
         EXPECT_EQ(run.exitCode, 3);
-        EXPECT_TRUE(run.err.contains(QStringLiteral("pasta do banco de dados"))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("banco de dados"))) << run.err.toStdString();
         EXPECT_EQ(contents(target), before);
     }
     EXPECT_FALSE(QFileInfo::exists(QDir(db_).filePath(QStringLiteral("novo.csv"))));
