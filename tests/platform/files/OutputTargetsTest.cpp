@@ -148,6 +148,8 @@ TEST_F(OutputTargets, RefusedTargetsKeepTheEarlierFileAndLeaveNothingBeside)
         std::function<QString(OutputTargets&)> make;
         const char* cause;
         bool asNobody;
+        // The case needs a folder of another user: run by root, as nobody.
+        bool onlyFromRoot = false;
     };
     const Case cases[] = {
         {"a read-only file",
@@ -158,6 +160,16 @@ TEST_F(OutputTargets, RefusedTargetsKeepTheEarlierFileAndLeaveNothingBeside)
              return f;
          },
          "somente leitura", true},
+        {"a file anyone may write in a folder the user may not",
+         [](OutputTargets& t) {
+             QDir(t.work_->path()).mkdir(QStringLiteral("fechada"));
+             ::chmod(QFile::encodeName(t.at(QStringLiteral("fechada"))).constData(), 0755);
+             const QString f = t.at(QStringLiteral("fechada/rel.out"));
+             put(f, "earlier bytes");
+             ::chmod(QFile::encodeName(f).constData(), 0666);
+             return f;
+         },
+         "sem permissão para gravar na pasta", true, true},
         {"a folder",
          [](OutputTargets& t) {
              QDir(t.work_->path()).mkdir(QStringLiteral("pasta"));
@@ -184,6 +196,8 @@ TEST_F(OutputTargets, RefusedTargetsKeepTheEarlierFileAndLeaveNothingBeside)
          "banco de dados", false},
     };
     for (const Case& c : cases) {
+        if (c.onlyFromRoot && ::geteuid() != 0)
+            continue;
         for (Writer writer : kWriters) {
             SCOPED_TRACE(std::string(c.why) + ", " + nameOf(writer));
             SetUp(); // a fresh work folder per try
