@@ -12,6 +12,7 @@
 #include "platform/ui/KeyConventions.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/WindowFont.h"
+#include "platform/files/OutputFile.h"
 #include "platform/xlsx/Workbook.h"
 #include "session/U_Datamodule_Library.h"
 
@@ -203,14 +204,29 @@ const QString kSobrescrever =
     QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
 const QString kExportado = QStringLiteral("Relatório exportado com sucesso");
 
-// The overwrite question; true when there is nothing to replace or the user
-// agrees.
+// The overwrite question, a warning; true when there is nothing to replace or
+// the user agrees.
 bool mayWrite(const QString& caminho)
 {
     if (!QFileInfo::exists(caminho))
         return true;
-    return ui::Application::instance().messages().ask(kSobrescrever,
+    return ui::Application::instance().messages().ask(ui::MessageBoxes::Icon::Warning, kSobrescrever,
                                                       ui::MessageBoxes::defaultCaption(ui::MessageBoxes::Icon::Warning));
+}
+
+// A target no export may write (a folder, a device, a read-only file, a
+// missing folder, a name too long): the reason, as a warning. Checked before
+// any question or work; the write itself checks again.
+bool refusedTarget(const QString& caminho)
+{
+    try {
+        files::OutputFile::checkTarget(caminho);
+        return false;
+    } catch (const files::WriteError& e) {
+        qCWarning(lcExport) << e.message();
+        ui::Application::instance().messages().warning(e.message());
+        return true;
+    }
 }
 
 } // namespace
@@ -218,6 +234,8 @@ bool mayWrite(const QString& caminho)
 void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& caminho)
 {
     ui::MessageBoxes& messages = ui::Application::instance().messages();
+    if (refusedTarget(caminho))
+        return;
     QString arquivo;
     try {
         // A new workbook per export: nothing of an earlier export is carried over.
@@ -225,20 +243,25 @@ void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& camin
         print::writeTypedRows(Q_Registro, book, book.addSheet(QStringLiteral("Relatório")));
         book.commit();
         arquivo = book.fileName();
+    } catch (const files::WriteError& e) {
+        // The file, not the office programs: say what stopped it.
+        qCWarning(lcExport) << "exportar_excel2:" << e.message();
+        messages.warning(e.message());
+        return;
     } catch (const std::exception& e) {
         qCWarning(lcExport) << "exportar_excel2:" << caminho << QString::fromUtf8(e.what());
         messages.show(ui::MessageBoxes::Icon::Information, kErroPlanilha,
                       ui::MessageBoxes::defaultCaption(ui::MessageBoxes::Icon::Information));
         return;
     }
-    if (messages.ask(QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?"),
+    if (messages.ask(ui::MessageBoxes::Icon::Question, QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?"),
                      QStringLiteral(".:: Processo Concluído ::.")))
         abrir_planilha(arquivo);
 }
 
 void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas)
 {
-    if (!mayWrite(caminho))
+    if (refusedTarget(caminho) || !mayWrite(caminho))
         return;
     const int colunas = NumeroTotalColunas == 0 ? Q_Registro.fieldCount() : NumeroTotalColunas;
     if (colunas < 0 || colunas > Q_Registro.fieldCount())
@@ -270,12 +293,19 @@ void TF_Print_Form5::abrir_planilha(const QString& arquivo)
 
 void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const QString& caminho)
 {
-    if (!mayWrite(caminho))
+    if (refusedTarget(caminho) || !mayWrite(caminho))
         return;
     ppRelatorio.deviceType = report::DeviceType::PdfFile;
     ppRelatorio.outputFileName = caminho;
     ppRelatorio.showPrintDialog = false;
-    ppRelatorio.print();
+    try {
+        ppRelatorio.print();
+    } catch (const files::WriteError& e) {
+        // As the spreadsheet's: the file's own reason (a full disk, ...).
+        qCWarning(lcExport) << "exportar_pdf:" << e.message();
+        ui::Application::instance().messages().warning(e.message());
+        return;
+    }
     ui::Application::instance().messages().information(kExportado);
 }
 

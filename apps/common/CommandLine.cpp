@@ -80,7 +80,8 @@ QString CommandLine::mistakeIn(const QStringList& arguments, const QString& unkn
             ++i; // the next argument is this option's value, whatever it looks like
         }
     }
-    return parser_.errorText();
+    // Not one of the cases above; the parser's own text is English.
+    return QStringLiteral("linha de comando inválida: %1").arg(given.join(QLatin1Char(' ')));
 }
 
 bool CommandLine::answerHelpOrVersion(const QString& program, const QString& usage) const

@@ -1,5 +1,8 @@
 #include "Console.h"
 
+#include "platform/files/OutputFile.h"
+
+#include <cerrno>
 #include <cstdio>
 
 namespace apps {
@@ -17,6 +20,17 @@ void printErr(const QString& text)
 void tell(const QString& program, const QString& text)
 {
     printErr(program + QStringLiteral(": ") + text + QLatin1Char('\n'));
+}
+
+bool standardOutputWritten(const QString& program)
+{
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return true;
+    const int error = errno;
+    tell(program, QStringLiteral("não foi possível escrever na saída padrão: %1")
+                      .arg(error != 0 ? files::reasonOf(error) : QStringLiteral("erro de gravação")));
+    return false;
 }
 
 } // namespace apps

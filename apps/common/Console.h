@@ -13,4 +13,9 @@ void printErr(const QString& text);
 // "velta-db: text" and a line break on standard error.
 void tell(const QString& program, const QString& text);
 
+// Flushes standard output. False, after telling why on standard error, when
+// some of what was printed could not be written (a full disk, a closed
+// pipe): the program must then not report success.
+bool standardOutputWritten(const QString& program);
+
 } // namespace apps

@@ -2,6 +2,7 @@
 
 #include "apps/common/CommandLine.h"
 #include "apps/common/Console.h"
+#include "apps/common/NewDatabase.h"
 
 #include "platform/db/Error.h"
 #include "platform/erpdb/Accounts.h"
@@ -113,10 +114,12 @@ int runCreate(const QStringList& args)
         options.titles = titles;
         options.adminUser = accounts.adminUser;
         options.restrictedPassword = restricted.password;
-        erpdb::create(dir, accounts, [&](sqlite3* db) { erpdb::generateDemoData(db, options); });
-        if (generated)
-            erpdb::Settings{dir, accounts.adminUser, accounts.adminPassword, accounts.rolePassword}
-                .saveNew(settingsFile, restricted);
+        createDatabaseInPlace(dir, [&](const QString& building) {
+            erpdb::create(building, accounts, [&](sqlite3* db) { erpdb::generateDemoData(db, options); });
+            if (generated)
+                erpdb::Settings{dir, accounts.adminUser, accounts.adminPassword, accounts.rolePassword}.saveNew(
+                    QDir(building).filePath(QStringLiteral("velta.ini")), restricted);
+        });
     } catch (const db::Error& e) {
         fail(e.message());
         return 1;
@@ -124,5 +127,5 @@ int runCreate(const QStringList& args)
     apps::printOut(QStringLiteral("Banco de dados criado em %1 com %2 títulos.\n").arg(dir).arg(titles));
     if (generated)
         apps::printOut(QStringLiteral("Contas gravadas em %1 (somente o dono lê).\n").arg(settingsFile));
-    return 0;
+    return apps::standardOutputWritten(QStringLiteral("velta-db")) ? 0 : 1;
 }

@@ -136,5 +136,5 @@ int runSql(const QStringList& args)
         fail(e.message());
         return 1;
     }
-    return 0;
+    return apps::standardOutputWritten(QStringLiteral("velta-db")) ? 0 : 1;
 }

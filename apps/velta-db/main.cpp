@@ -32,7 +32,7 @@ int main(int argc, char* argv[])
     apps::CommandLine line({});
     if (line.parse(arguments, QStringLiteral("argumento inesperado: %1"), false)
         && line.answerHelpOrVersion(QStringLiteral("velta-db"), veltaDbUsage()))
-        return 0;
+        return apps::standardOutputWritten(QStringLiteral("velta-db")) ? 0 : 1;
     apps::printErr(veltaDbUsage());
     return 2;
 }

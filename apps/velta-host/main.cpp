@@ -12,12 +12,14 @@
 #include "apps/common/CommandLine.h"
 #include "apps/common/Console.h"
 #include "apps/common/Logging.h"
+#include "apps/common/NewDatabase.h"
 #include "host/R52304_KX81207.h"
 #include "platform/db/Error.h"
 #include "platform/erpdb/Accounts.h"
 #include "platform/erpdb/DemoData.h"
 #include "platform/erpdb/ErpDatabase.h"
 #include "platform/erpdb/Settings.h"
+#include "platform/files/OutputFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -75,10 +77,12 @@ void createDemoDatabase(const QString& dir, int titles)
     erpdb::DemoOptions demo;
     demo.titles = titles;
     demo.adminUser = accounts.adminUser;
-    erpdb::create(dir, accounts, [&](sqlite3* db) { erpdb::generateDemoData(db, demo); });
-    if (generated)
-        erpdb::Settings{dir, accounts.adminUser, accounts.adminPassword, accounts.rolePassword}.saveNew(
-            QDir(dir).filePath(QStringLiteral("velta.ini")));
+    createDatabaseInPlace(dir, [&](const QString& building) {
+        erpdb::create(building, accounts, [&](sqlite3* db) { erpdb::generateDemoData(db, demo); });
+        if (generated)
+            erpdb::Settings{dir, accounts.adminUser, accounts.adminPassword, accounts.rolePassword}.saveNew(
+                QDir(building).filePath(QStringLiteral("velta.ini")));
+    });
 }
 
 QWidget* reportWindow()
@@ -92,19 +96,30 @@ QWidget* reportWindow()
 
 // Saves a picture of the screen (or of the report window, where the platform
 // has no screen to grab) once the window is up, then closes the window.
-void scheduleScreenshot(const QString& file, QObject* context)
+// `failed` tells main that the picture could not be written.
+void scheduleScreenshot(const QString& file, QObject* context, bool& failed)
 {
-    QTimer::singleShot(1500, context, [file] {
+    QTimer::singleShot(1500, context, [file, &failed] {
         QWidget* window = reportWindow();
         QPixmap picture;
         if (QScreen* screen = QGuiApplication::primaryScreen())
             picture = screen->grabWindow(0);
         if (picture.isNull() && window)
             picture = window->grab();
-        if (picture.isNull() || !picture.save(file, "PNG"))
-            say(QStringLiteral("não foi possível gravar %1").arg(file));
-        else
+        try {
+            if (picture.isNull())
+                throw files::WriteError(QStringLiteral("não há imagem da tela nem da janela para gravar em %1").arg(file));
+            files::OutputFile out(file);
+            if (!picture.save(&out.device(), "PNG")) {
+                out.check();
+                throw files::WriteError(QStringLiteral("não foi possível gravar a imagem PNG em %1").arg(file));
+            }
+            out.commit();
             say(QStringLiteral("imagem gravada em %1").arg(file));
+        } catch (const files::WriteError& e) {
+            say(e.message());
+            failed = true;
+        }
         if (window)
             window->close();
     });
@@ -142,7 +157,11 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QString dir = options.databaseDir;
+    bool screenshotFailed = false;
     try {
+        // A picture that could not be kept is known before the work starts.
+        if (!options.screenshot.isEmpty())
+            files::OutputFile::checkTarget(options.screenshot);
         if (dir.isEmpty())
             dir = erpdb::Settings::load().serverPath;
         if (dir.isEmpty())
@@ -163,7 +182,7 @@ int main(int argc, char** argv)
         qCDebug(apps::lcApp, "plug-in loaded from %s", qUtf8Printable(pluginPath));
         plugin.entries().dbSync(0, &handle, 0);
         if (!options.screenshot.isEmpty())
-            scheduleScreenshot(options.screenshot, &app);
+            scheduleScreenshot(options.screenshot, &app, screenshotFailed);
         plugin.entries().report(0, options.modeless ? 0 : 1);
         if (options.modeless && reportWindow())
             app.exec(); // until the user closes the last window
@@ -173,5 +192,5 @@ int main(int argc, char** argv)
         say(QString::fromUtf8(e.what()));
         return 1;
     }
-    return 0;
+    return screenshotFailed ? 1 : 0;
 }

@@ -52,6 +52,21 @@ QByteArray quoted(const QByteArray& text)
     return '"' + out + '"';
 }
 
+// A text a spreadsheet would run as a formula when it opens the file
+// ("=cmd|' /C calc'!A0", "+1", "@SUM(...)"), also after a tab or a carriage
+// return it skips: kept as text by a leading single quote, the field quoted.
+bool readsAsFormula(const QByteArray& text)
+{
+    return !text.isEmpty() && QByteArrayView("=+-@\t\r").contains(text.front());
+}
+
+QByteArray neutralised(const QByteArray& text)
+{
+    QByteArray out = "'" + text;
+    out.replace("\"", "\"\"");
+    return '"' + out + '"';
+}
+
 void write(QIODevice& out, const QByteArray& data)
 {
     if (out.write(data) != data.size())
@@ -68,7 +83,8 @@ QByteArray csvField(const db::Variant& value)
         return dateTime(value.toDouble());
     if (value.isNumeric())
         return number(value.toDouble());
-    return quoted(value.toString().toUtf8());
+    const QByteArray text = value.toString().toUtf8();
+    return readsAsFormula(text) ? neutralised(text) : quoted(text);
 }
 
 void writeCsv(db::Query& query, const QStringList& columns, QIODevice& out)

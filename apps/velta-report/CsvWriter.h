@@ -4,7 +4,9 @@
 // line per row; comma-separated, fields quoted when they hold a comma, a
 // quote or a line break (quotes doubled); UTF-8; numbers with a point and no
 // grouping; dates as YYYY-MM-DD, with " HH:MM:SS" when they have a time of
-// day; null as an empty field.
+// day; null as an empty field. A text that starts with = + - @, a tab or a
+// carriage return is written quoted after a single quote ("'=1+2"), so that
+// a spreadsheet shows it instead of running it as a formula.
 
 #include <QByteArray>
 #include <QStringList>

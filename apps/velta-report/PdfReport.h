@@ -1,13 +1,14 @@
 #pragma once
 
 // The report as a PDF: the layout of the run's totalling mode, generated
-// through the report engine and written by its PDF device. The file appears
-// only when complete: pages go to a temporary file beside it, renamed at the
-// end; an interrupt (Ctrl+C, SIGTERM) removes the temporary file.
+// through the report engine and written by its PDF device into `output`
+// (a file by the rule of files::OutputFile, or standard output).
 
 #include "payables/PayablesRun.h"
 
-#include <QString>
+namespace files {
+class OutputFile;
+}
 
 namespace velta_report {
 
@@ -16,6 +17,6 @@ struct PdfSummary {
 };
 
 PdfSummary writeReportPdf(payables::ReportQueries& queries, const payables::PayablesFilter& filter,
-                          const payables::RunResult& run, const QString& fileName);
+                          const payables::RunResult& run, files::OutputFile& output);
 
 } // namespace velta_report

@@ -1,6 +1,7 @@
 #include "ReportOptions.h"
 
-#include <QCommandLineParser>
+#include "apps/common/CommandLine.h"
+
 #include <QDate>
 
 #include <algorithm>
@@ -56,7 +57,7 @@ struct Refusal {
 };
 
 template <class T, size_t N>
-T chosen(const QCommandLineParser& parser, const char* option, const std::array<Choice<T>, N>& choices, T fallback)
+T chosen(const apps::CommandLine& parser, const char* option, const std::array<Choice<T>, N>& choices, T fallback)
 {
     const QString name = QLatin1String(option);
     if (!parser.isSet(name))
@@ -68,7 +69,7 @@ T chosen(const QCommandLineParser& parser, const char* option, const std::array<
     return *value;
 }
 
-QDate dateOption(const QCommandLineParser& parser, const char* option)
+QDate dateOption(const apps::CommandLine& parser, const char* option)
 {
     const QString name = QLatin1String(option);
     const QDate date = QDate::fromString(parser.value(name), QStringLiteral("dd/MM/yyyy"));
@@ -77,7 +78,7 @@ QDate dateOption(const QCommandLineParser& parser, const char* option)
     return date;
 }
 
-int numberOption(const QCommandLineParser& parser, const char* option)
+int numberOption(const apps::CommandLine& parser, const char* option)
 {
     const QString name = QLatin1String(option);
     bool ok = false;
@@ -101,66 +102,74 @@ std::array<bool, kOrigemCount> origens(const QString& list)
     return chosen;
 }
 
+// Company codes, one a line as the window's list holds them; each must be a
+// whole number, or the statement would fail on it much later.
 QString empresas(const QString& list)
 {
     QStringList lines;
-    for (const QString& item : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
+    for (const QString& item : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        item.trimmed().toInt(&ok);
+        if (!ok)
+            throw Refusal{QStringLiteral("número inválido em --empresas: %1 (use códigos separados por vírgula)")
+                              .arg(item.trimmed())};
         lines << item.trimmed();
+    }
     return lines.join(QLatin1Char('\n'));
 }
 
-QCommandLineOption valueOption(const char* name, const char* description, const char* valueName)
+apps::OptionDefinition valueOption(const char* name, const char* description, const char* valueName)
 {
-    return QCommandLineOption(QLatin1String(name), QString::fromUtf8(description), QString::fromUtf8(valueName));
+    return {{QLatin1String(name)}, QString::fromUtf8(valueName), QString::fromUtf8(description)};
+}
+
+apps::CommandLine reportCommandLine()
+{
+    return apps::CommandLine({
+        valueOption("db", "pasta do banco de dados", "PASTA"),
+        valueOption("de", "início do período", "DD/MM/AAAA"),
+        valueOption("ate", "fim do período", "DD/MM/AAAA"),
+        valueOption("periodo", "período relativo a: baixa, emissao ou vencimento (padrão)", "BASE"),
+        valueOption("data-base", "data base dos valores (padrão: a data do servidor)", "DD/MM/AAAA"),
+        valueOption("empresas", "empresas (códigos separados por vírgula; padrão: todas as permitidas)", "1,2,..."),
+        valueOption("empresa-local", "empresa local (0: todas; padrão: a empresa atual da sessão)", "N"),
+        valueOption("matriz", "CNPJ da matriz", "CNPJ"),
+        valueOption("fornecedor", "CNPJ do fornecedor", "CNPJ"),
+        valueOption("banco", "código do banco (0: todos)", "N"),
+        valueOption("especie", "código da espécie de título", "COD"),
+        valueOption("indice", "código do índice (0: todos)", "N"),
+        valueOption("pagfor", "PagFor: todos (padrão), enviados ou nao-enviados", "SITUACAO"),
+        valueOption("origens", "origens dos títulos (padrão: O,L,M,D)", "A,T,O,L,M,D,P"),
+        valueOption("situacao", "títulos: pendentes (padrão), liquidados ou todos", "SITUACAO"),
+        valueOption("totaliza", "totaliza por: fornecedor (padrão), data ou conta", "QUEBRA"),
+        valueOption("aprovacao",
+                    "situação aprovação: aprovados (padrão), pendentes ou ambos;\nliquidados exige aprovados, "
+                    "todos exige ambos",
+                    "SITUACAO"),
+        {{QStringLiteral("observacoes")}, QString(), QStringLiteral("imprime observações")},
+        valueOption("formato",
+                    "formato da saída: csv (as linhas), pdf (o relatório impresso)\nou xlsx (planilha com totais e "
+                    "parâmetros)",
+                    "FORMATO"),
+        valueOption("saida", "arquivo de saída (- : a saída padrão)", "ARQUIVO"),
+    });
 }
 
 } // namespace
 
 ParsedOptions parseOptions(const QStringList& arguments)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Relatório Títulos Pagar Geral sem janela: os filtros da janela como opções, as linhas do relatório "
-        "num arquivo."));
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Mostra esta ajuda."));
-    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Mostra a versão."));
-    parser.addOption(help);
-    parser.addOption(version);
-    parser.addOptions({
-        valueOption("db", "Pasta do banco de dados.", "PASTA"),
-        valueOption("de", "Início do período.", "DD/MM/AAAA"),
-        valueOption("ate", "Fim do período.", "DD/MM/AAAA"),
-        valueOption("periodo", "Período relativo a: baixa, emissao ou vencimento (padrão).", "BASE"),
-        valueOption("data-base", "Data base dos valores (padrão: a data do servidor).", "DD/MM/AAAA"),
-        valueOption("empresas", "Empresas (códigos separados por vírgula; padrão: todas as permitidas).", "1,2,..."),
-        valueOption("empresa-local", "Empresa local (0: todas; padrão: a empresa atual da sessão).", "N"),
-        valueOption("matriz", "CNPJ da matriz.", "CNPJ"),
-        valueOption("fornecedor", "CNPJ do fornecedor.", "CNPJ"),
-        valueOption("banco", "Código do banco (0: todos).", "N"),
-        valueOption("especie", "Código da espécie de título.", "COD"),
-        valueOption("indice", "Código do índice (0: todos).", "N"),
-        valueOption("pagfor", "PagFor: todos (padrão), enviados ou nao-enviados.", "SITUACAO"),
-        valueOption("origens", "Origens dos títulos (padrão: O,L,M,D).", "A,T,O,L,M,D,P"),
-        valueOption("situacao", "Títulos: pendentes (padrão), liquidados ou todos.", "SITUACAO"),
-        valueOption("totaliza", "Totaliza por: fornecedor (padrão), data ou conta.", "QUEBRA"),
-        valueOption("aprovacao",
-                    "Situação aprovação: aprovados (padrão), pendentes ou ambos; liquidados exige aprovados, "
-                    "todos exige ambos.",
-                    "SITUACAO"),
-        QCommandLineOption(QStringLiteral("observacoes"), QStringLiteral("Imprime observações.")),
-        valueOption("formato", "Formato da saída: csv (as linhas), pdf (o relatório impresso) ou xlsx (planilha com totais e parâmetros).", "FORMATO"),
-        valueOption("saida", "Arquivo de saída.", "ARQUIVO"),
-    });
-
-    if (!parser.parse(arguments))
-        return UsageError{parser.errorText()};
-    if (parser.isSet(help))
-        return PrintAndExit{parser.helpText()};
-    if (parser.isSet(version))
-        return PrintAndExit{QStringLiteral("velta-report 1.0\n")};
-    if (!parser.positionalArguments().isEmpty())
-        return UsageError{QStringLiteral("argumento inesperado: %1").arg(parser.positionalArguments().first())};
+    apps::CommandLine parser = reportCommandLine();
+    if (!parser.parse(arguments, QStringLiteral("opção desconhecida: %1"), false))
+        return UsageError{parser.error()};
+    if (parser.helpAsked())
+        return PrintAndExit{QStringLiteral("uso: velta-report --db PASTA --de DD/MM/AAAA --ate DD/MM/AAAA "
+                                           "--formato csv|pdf|xlsx --saida ARQUIVO [filtros]\n"
+                                           "Relatório Títulos Pagar Geral sem janela: os filtros da janela como "
+                                           "opções, as linhas do relatório num arquivo.\n\n")
+                            + parser.optionsText()};
+    if (parser.versionAsked())
+        return PrintAndExit{apps::versionLine(QStringLiteral("velta-report")) + QLatin1Char('\n')};
 
     try {
         for (const char* required : {"db", "de", "ate", "formato", "saida"}) {

@@ -4,6 +4,7 @@
 #include "payables/ReportTotals.h"
 #include "platform/db/DateTime.h"
 #include "platform/db/Query.h"
+#include "platform/files/OutputFile.h"
 #include "platform/xlsx/SheetSeries.h"
 #include "platform/xlsx/Workbook.h"
 
@@ -351,12 +352,12 @@ void writeParameters(const RunRecord& run, int rowCount, const GroupTotals& gran
 
 } // namespace
 
-void writeReportWorkbook(db::Query& rows, const RunRecord& run, const QString& fileName)
+void writeReportWorkbook(db::Query& rows, const RunRecord& run, std::unique_ptr<files::OutputFile> output)
 {
     const std::vector<GroupTotals> totals = payables::computeTotals(rows, run.filter.quebra);
     // Rows go to disk as they are written: a large report does not have to
     // fit in memory cell by cell.
-    xlsx::Workbook book(fileName, xlsx::Workbook::Options{.constantMemory = true});
+    xlsx::Workbook book(std::move(output), xlsx::Workbook::Options{.constantMemory = true});
     const Formats formats(book);
     writeRows(rows, book, formats);
     writeTotals(totals, book.addSheet(QStringLiteral("Totais")), formats);

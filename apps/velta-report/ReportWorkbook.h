@@ -12,8 +12,13 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
+
 namespace db {
 class Query;
+}
+namespace files {
+class OutputFile;
 }
 
 namespace velta_report {
@@ -25,8 +30,9 @@ struct RunRecord {
     payables::RunResult result;
 };
 
-// Writes the workbook to `fileName` (in place only when complete). `rows` is
-// the run's open report query. Throws xlsx::Error or db::Error.
-void writeReportWorkbook(db::Query& rows, const RunRecord& run, const QString& fileName);
+// Writes the workbook to `output` (in place only when complete). `rows` is
+// the run's open report query. Throws xlsx::Error, files::WriteError or
+// db::Error.
+void writeReportWorkbook(db::Query& rows, const RunRecord& run, std::unique_ptr<files::OutputFile> output);
 
 } // namespace velta_report

@@ -17,14 +17,15 @@
 #include "platform/db/sqlite/SqliteConnection.h"
 #include "platform/erpdb/ErpDatabase.h"
 #include "platform/erpdb/Settings.h"
+#include "platform/files/OutputFile.h"
 #include "session/U_VELTA.h"
+#include "apps/common/Console.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <stdexcept>
@@ -59,28 +60,50 @@ bool chooseLocalCompany(db::Query& lista, int codigo, payables::PayablesFilter& 
     return false;
 }
 
-void writeSummary(int rows, const QString& file, double statementSeconds)
+// The file as the summary names it.
+QString shownName(const ReportRequest& request)
 {
-    std::printf("%d linha(s) gravada(s) em %s (consulta: %.2f s)\n", rows, file.toUtf8().constData(),
-                 statementSeconds);
+    return files::OutputFile::namesStandardOutput(request.saida) ? QStringLiteral("saída padrão") : request.saida;
+}
+
+// What was written, on standard output, or on standard error when the
+// report itself went to standard output.
+void writeSummary(const ReportRequest& request, const QString& text)
+{
+    if (files::OutputFile::namesStandardOutput(request.saida))
+        apps::printErr(text + QLatin1Char('\n'));
+    else
+        apps::printOut(text + QLatin1Char('\n'));
 }
 
 // The statement's rows as CSV, in place only once complete.
-void writeCsvFile(db::Query& rows, const QString& file)
+void writeCsvFile(db::Query& rows, files::OutputFile& output)
 {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        throw std::runtime_error(
-            QStringLiteral("não foi possível gravar %1: %2").arg(file, out.errorString()).toStdString());
-    velta_report::writeCsv(rows, payables::namedOutputColumns(), out);
-    if (!out.commit())
-        throw std::runtime_error(
-            QStringLiteral("não foi possível gravar %1: %2").arg(file, out.errorString()).toStdString());
+    try {
+        velta_report::writeCsv(rows, payables::namedOutputColumns(), output.device());
+    } catch (const std::runtime_error&) {
+        output.check(); // the cause of the failed write
+        throw;
+    }
+    output.commit();
+}
+
+std::unique_ptr<files::OutputFile> openOutput(const ReportRequest& request)
+{
+    if (files::OutputFile::namesStandardOutput(request.saida))
+        return files::OutputFile::standardOutput();
+    // Nothing of the database folder may be replaced by a report.
+    return std::make_unique<files::OutputFile>(request.saida, files::TargetRules{request.dbDir});
 }
 
 int run(ReportRequest& request)
 {
-    const erpdb::Settings settings = erpdb::Settings::load(settingsFileFor(request.dbDir));
+    // The target is checked before any work: a file that may not be written
+    // is refused now, not after the whole report has been made.
+    std::unique_ptr<files::OutputFile> output = openOutput(request);
+    const QString settingsFile = settingsFileFor(request.dbDir);
+    const erpdb::Settings settings = erpdb::Settings::load(settingsFile);
+    settings.requireAccount(settingsFile);
     erpdb::Handle handle(erpdb::open(request.dbDir, settings.adminUser, settings.adminPassword));
     // Declared after the handle: the driver goes first, then the handle closes.
     db::sqlite::SqliteConnection connection(handle.get(), false);
@@ -111,21 +134,28 @@ int run(ReportRequest& request)
     }
 
     const double statementSeconds = statement.nsecsElapsed() / 1e9;
+    const QString rowsWritten = QStringLiteral("%1 linha(s) gravada(s) em %2 (consulta: %3 s)")
+                                    .arg(queries.Q_Relatorio.recordCount())
+                                    .arg(shownName(request))
+                                    .arg(statementSeconds, 0, 'f', 2);
     switch (request.formato) {
     case velta_report::Formato::Csv:
-        writeCsvFile(queries.Q_Relatorio, request.saida);
-        writeSummary(queries.Q_Relatorio.recordCount(), request.saida, statementSeconds);
+        writeCsvFile(queries.Q_Relatorio, *output);
+        writeSummary(request, rowsWritten);
         break;
     case velta_report::Formato::Xlsx:
         velta_report::writeReportWorkbook(
             queries.Q_Relatorio, {QFileInfo(request.dbDir).absoluteFilePath(), startedAt, filter, result},
-            request.saida);
-        writeSummary(queries.Q_Relatorio.recordCount(), request.saida, statementSeconds);
+            std::move(output));
+        writeSummary(request, rowsWritten);
         break;
     case velta_report::Formato::Pdf: {
-        const velta_report::PdfSummary pdf = velta_report::writeReportPdf(queries, filter, result, request.saida);
-        std::printf("%d página(s) gravada(s) em %s (consulta: %.2f s, total: %.2f s)\n", pdf.pages,
-                    request.saida.toUtf8().constData(), statementSeconds, statement.nsecsElapsed() / 1e9);
+        const velta_report::PdfSummary pdf = velta_report::writeReportPdf(queries, filter, result, *output);
+        writeSummary(request, QStringLiteral("%1 página(s) gravada(s) em %2 (consulta: %3 s, total: %4 s)")
+                                  .arg(pdf.pages)
+                                  .arg(shownName(request))
+                                  .arg(statementSeconds, 0, 'f', 2)
+                                  .arg(statement.nsecsElapsed() / 1e9, 0, 'f', 2));
         break;
     }
     }
@@ -148,15 +178,19 @@ int main(int argc, char** argv)
         return kUsage;
     }
     if (const auto* print = std::get_if<velta_report::PrintAndExit>(&options)) {
-        std::fputs(print->text.toUtf8().constData(), stdout);
-        return kWritten;
+        apps::printOut(print->text);
+        return apps::standardOutputWritten(QStringLiteral("velta-report")) ? kWritten : kFailed;
     }
+    files::OutputFile::removeTemporaryFilesOnInterrupt();
+    int code = kFailed;
     try {
-        return run(std::get<ReportRequest>(options));
+        code = run(std::get<ReportRequest>(options));
     } catch (const db::Error& e) {
         printError(e.message());
     } catch (const std::exception& e) {
         printError(QString::fromUtf8(e.what()));
     }
-    return kFailed;
+    if (!apps::standardOutputWritten(QStringLiteral("velta-report")) && code == kWritten)
+        code = kFailed;
+    return code;
 }

@@ -1,5 +1,7 @@
 #include "PageRenderer.h"
 
+#include "platform/files/OutputFile.h"
+
 #include "Document.h"
 #include "Error.h"
 #include "PdfWriter.h"
@@ -12,7 +14,6 @@
 #include <QPainterPath>
 #include <QPrinter>
 #include <QRawFont>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -249,12 +250,19 @@ void writePdf(const Document& document, const QString& fileName)
         throw Error(QStringLiteral("Arquivo PDF não informado"));
     // Written aside and put in place at the end: a failed export leaves the
     // file that was there before untouched.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(fileName));
-    writePdfFile(document, file);
-    if (!file.commit())
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(fileName));
+    files::OutputFile file(fileName);
+    writePdfToOutput(document, file);
+}
+
+void writePdfToOutput(const Document& document, files::OutputFile& file)
+{
+    try {
+        writePdfFile(document, file.device());
+    } catch (const Error&) {
+        file.check(); // the device's cause ("sem espaço no disco") says more
+        throw;
+    }
+    file.commit();
 }
 
 } // namespace report

@@ -4,6 +4,10 @@
 #include <QString>
 
 class QPainter;
+
+namespace files {
+class OutputFile;
+}
 class QPrinter;
 
 namespace report {
@@ -23,7 +27,10 @@ QImage renderPage(const Document& document, int pageIndex, double dpi);
 // (also a QPrinter in PDF mode). Throws report::Error when it cannot start.
 void printDocument(const Document& document, QPrinter& printer, int from = 1, int to = 0);
 
-// The PDF device: every page into a PDF file, text kept as text.
+// The PDF device: every page into a PDF file, text kept as text, by the rule
+// of files::OutputFile (throws files::WriteError for a target that may not
+// be written, with the cause of a failed write).
 void writePdf(const Document& document, const QString& fileName);
+void writePdfToOutput(const Document& document, files::OutputFile& file);
 
 } // namespace report

@@ -37,7 +37,10 @@ public:
     virtual bool open(const QString& fileName) = 0;
 };
 
-// The desktop's standard opener (QDesktopServices).
+// The desktop's standard opener, xdg-open, whose exit status is awaited a
+// few seconds: it fails when no program takes the file. An opener still
+// running by then is taken as having opened it. Without xdg-open, Qt's
+// desktop services (which only say whether something started).
 class DesktopDocumentOpener : public DocumentOpener {
 public:
     bool open(const QString& fileName) override;

@@ -39,9 +39,9 @@ void QtMessageBoxes::show(Icon icon, const QString& text, const QString& caption
     box.exec();
 }
 
-bool QtMessageBoxes::ask(const QString& text, const QString& caption)
+bool QtMessageBoxes::ask(Icon icon, const QString& text, const QString& caption)
 {
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(qtIcon(icon), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
     QPushButton* yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
     box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
     box.setDefaultButton(yes);

@@ -1,23 +1,36 @@
 #include "Workbook.h"
 
+#include "platform/files/OutputFile.h"
+
 #include <xlsxwriter.h>
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace xlsx {
 
 namespace {
 
+// The writer's own texts are English; a file it could not write says why
+// through errno.
 QString reason(lxw_error error)
 {
-    return QString::fromUtf8(lxw_strerror(error));
+    switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: return QStringLiteral("memória insuficiente");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return errno != 0 ? files::reasonOf(errno) : QStringLiteral("erro de gravação do arquivo compactado");
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE: return QStringLiteral("linha ou coluna além do limite da planilha");
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED: return QStringLiteral("texto maior que o limite de uma célula");
+    case LXW_ERROR_SHEETNAME_ALREADY_USED: return QStringLiteral("nome de planilha repetido");
+    default: return QStringLiteral("erro %1 da biblioteca de planilhas").arg(static_cast<int>(error));
+    }
 }
 
 QString cannotWrite(const QString& fileName, const QString& why)
@@ -69,28 +82,19 @@ void Sheet::autoFilter(int firstRow, int firstColumn, int lastRow, int lastColum
           firstRow, firstColumn);
 }
 
-Workbook::Workbook(const QString& fileName, Options options) : fileName_(fileName)
+Workbook::Workbook(const QString& fileName, Options options)
+    : Workbook(std::make_unique<files::OutputFile>(fileName), options)
 {
-    if (fileName.isEmpty())
-        throw Error(QStringLiteral("Arquivo não informado"));
-    const QFileInfo target(fileName);
-    // Same folder as the target, so that the final rename is one step on one
-    // file system.
-    QTemporaryFile reserve(target.absoluteDir().filePath(QLatin1Char('.') + target.fileName() +
-                                                         QStringLiteral(".XXXXXX")));
-    reserve.setAutoRemove(false);
-    if (!reserve.open())
-        throw Error(cannotWrite(fileName, reserve.errorString()));
-    temporaryName_ = reserve.fileName();
-    reserve.close();
+}
 
+Workbook::Workbook(std::unique_ptr<files::OutputFile> output, Options options)
+    : output_(std::move(output)), fileName_(output_->displayName())
+{
     lxw_workbook_options lxwOptions{};
     lxwOptions.constant_memory = options.constantMemory ? LXW_TRUE : LXW_FALSE;
-    book_ = workbook_new_opt(QFile::encodeName(temporaryName_).constData(), &lxwOptions);
-    if (!book_) {
-        QFile::remove(temporaryName_);
-        throw Error(cannotWrite(fileName, QStringLiteral("memória insuficiente")));
-    }
+    book_ = workbook_new_opt(QFile::encodeName(output_->temporaryPath()).constData(), &lxwOptions);
+    if (!book_)
+        throw Error(cannotWrite(fileName_, QStringLiteral("memória insuficiente")));
 }
 
 Workbook::~Workbook()
@@ -104,10 +108,7 @@ void Workbook::discard() noexcept
         lxw_workbook_free(book_);
         book_ = nullptr;
     }
-    if (!temporaryName_.isEmpty()) {
-        QFile::remove(temporaryName_);
-        temporaryName_.clear();
-    }
+    output_.reset(); // removes the temporary file
 }
 
 Sheet& Workbook::addSheet(const QString& name)
@@ -141,28 +142,19 @@ CellFormat* Workbook::boldFormat()
 
 void Workbook::commit()
 {
-    if (!book_)
+    if (!book_ || !output_)
         throw Error(cannotWrite(fileName_, QStringLiteral("a pasta de trabalho já foi fechada")));
     // workbook_close frees the workbook whatever its result.
+    errno = 0;
     const lxw_error closed = workbook_close(book_);
     book_ = nullptr;
     if (closed != LXW_NO_ERROR) {
-        discard();
-        throw Error(cannotWrite(fileName_, reason(closed)));
-    }
-    const QFileInfo target(fileName_);
-    const QFileDevice::Permissions permissions =
-        target.exists() ? QFile::permissions(fileName_)
-                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                              QFileDevice::ReadOther;
-    QFile::setPermissions(temporaryName_, permissions);
-    // rename() replaces the old file in one step, and refuses a folder.
-    if (std::rename(QFile::encodeName(temporaryName_).constData(), QFile::encodeName(fileName_).constData()) != 0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        const QString why = reason(closed);
         discard();
         throw Error(cannotWrite(fileName_, why));
     }
-    temporaryName_.clear();
+    output_->commit();
+    output_.reset();
 }
 
 } // namespace xlsx

@@ -6,6 +6,10 @@
 #include <stdexcept>
 #include <vector>
 
+namespace files {
+class OutputFile;
+}
+
 struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
@@ -42,9 +46,8 @@ private:
     QString fileName_;
 };
 
-// An xlsx file being written. Nothing appears at `fileName` until commit():
-// the workbook goes to a temporary file in the same folder, which then
-// replaces whatever was there in one step. A workbook destroyed without a
+// An xlsx file being written, by the rule of files::OutputFile: nothing
+// appears at `fileName` until commit(); a workbook destroyed without a
 // successful commit leaves no trace, and an earlier file at that path stays
 // as it was.
 class Workbook {
@@ -56,7 +59,8 @@ public:
         bool constantMemory = false;
     };
 
-    // Throws Error when the folder cannot take the temporary file.
+    // Throws files::WriteError when the target may not be written.
+    explicit Workbook(std::unique_ptr<files::OutputFile> output, Options options);
     explicit Workbook(const QString& fileName, Options options);
     explicit Workbook(const QString& fileName) : Workbook(fileName, Options{}) {}
     ~Workbook();
@@ -72,15 +76,16 @@ public:
     CellFormat* numberFormat(const QString& code, bool bold = false);
     CellFormat* boldFormat();
 
-    // Writes the file and puts it in place. Throws Error; the file that was
-    // at the path before is then left untouched.
+    // Writes the file and puts it in place. Throws Error or
+    // files::WriteError; the file that was at the path before is then left
+    // untouched.
     void commit();
 
 private:
     void discard() noexcept;
 
+    std::unique_ptr<files::OutputFile> output_;
     QString fileName_;
-    QString temporaryName_;
     lxw_workbook* book_ = nullptr;
     std::vector<std::unique_ptr<Sheet>> sheets_;
     lxw_format* bold_ = nullptr;

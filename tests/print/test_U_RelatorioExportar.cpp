@@ -152,6 +152,9 @@ TEST_F(ExportDialog, ExcelReplacesAnExistingFileWhilePdfAsksFirst)
     EXPECT_EQ(messages->texts(),
               (QStringList{QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?"),
                            QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?")}));
+    ASSERT_EQ(messages->shown.size(), 2u);
+    EXPECT_EQ(messages->shown[0].icon, ui::MessageBoxes::Icon::Question);
+    EXPECT_EQ(messages->shown[1].icon, ui::MessageBoxes::Icon::Warning) << "the overwrite question warns";
     EXPECT_NE(contents(path(QStringLiteral("r.xlsx"))), QByteArray("earlier sheet"));
     EXPECT_EQ(contents(path(QStringLiteral("r.pdf"))), QByteArray("earlier pdf"));
 }
@@ -159,12 +162,13 @@ TEST_F(ExportDialog, ExcelReplacesAnExistingFileWhilePdfAsksFirst)
 TEST_F(ExportDialog, PdfIntoAPathThatCannotBeWrittenFailsWithoutSuccessAndLeavesTheFolder)
 {
     put(path(QStringLiteral("arquivo")), "a plain file");
-    QString handled;
-    app.setErrorHandler([&](QObject*, const std::exception& e) { handled = QString::fromUtf8(e.what()); });
     runDialog([&](TF_RelatorioExportar& d) { save(d, 1, path(QStringLiteral("arquivo/relatorio"))); });
 
-    EXPECT_FALSE(handled.isEmpty());
-    EXPECT_FALSE(messages->texts().contains(kExportado));
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].icon, ui::MessageBoxes::Icon::Warning);
+    EXPECT_EQ(messages->shown[0].text, QStringLiteral("Não foi possível gravar o arquivo %1: a pasta %2 não existe")
+                                           .arg(path(QStringLiteral("arquivo/relatorio.pdf")),
+                                                path(QStringLiteral("arquivo"))));
     EXPECT_EQ(entries(), QStringList{QStringLiteral("arquivo")});
     EXPECT_EQ(contents(path(QStringLiteral("arquivo"))), QByteArray("a plain file"));
 }

@@ -135,6 +135,9 @@ TEST_F(SpreadsheetExport, OpeningTheFileWithNoProgramForItWarns)
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("x.xlsx")))); // already saved
 }
 
+// A target the file rule refuses names its cause as a warning; a failure
+// while writing the workbook keeps the export's own message. Either way the
+// earlier file stays and nothing is left beside it.
 TEST_F(SpreadsheetExport, FailedTypedExportShowsTheMessageAndLeavesTheEarlierFileAndNoTemporaryFile)
 {
     const QString existing = path(QStringLiteral("antigo.xlsx"));
@@ -147,12 +150,21 @@ TEST_F(SpreadsheetExport, FailedTypedExportShowsTheMessageAndLeavesTheEarlierFil
         const char* why;
         QString target;
         bool tooLongText; // a cell the format cannot hold fails the writing itself
+        Icon icon;
+        QString message;
+    };
+    const auto refused = [](const QString& target, const QString& cause) {
+        return QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(target, cause);
     };
     const Case cases[] = {
-        {"the path is a folder", path(QStringLiteral("pasta")), false},
-        {"the folder does not exist", path(QStringLiteral("falta/rel.xlsx")), false},
-        {"the folder is a file", path(QStringLiteral("arquivo/rel.xlsx")), false},
-        {"writing fails over an existing file", existing, true},
+        {"the path is a folder", path(QStringLiteral("pasta")), false, Icon::Warning,
+         refused(path(QStringLiteral("pasta")), QStringLiteral("é uma pasta"))},
+        {"the folder does not exist", path(QStringLiteral("falta/rel.xlsx")), false, Icon::Warning,
+         refused(path(QStringLiteral("falta/rel.xlsx")), QStringLiteral("a pasta %1 não existe").arg(path("falta")))},
+        {"the folder is a file", path(QStringLiteral("arquivo/rel.xlsx")), false, Icon::Warning,
+         refused(path(QStringLiteral("arquivo/rel.xlsx")),
+                 QStringLiteral("a pasta %1 não existe").arg(path("arquivo")))},
+        {"writing fails over an existing file", existing, true, Icon::Information, kErro},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -160,8 +172,8 @@ TEST_F(SpreadsheetExport, FailedTypedExportShowsTheMessageAndLeavesTheEarlierFil
         const QString text = c.tooLongText ? QString(40000, QLatin1Char('x')) : QStringLiteral("ok");
         form.exportar_excel2(rows({{"T", FieldKind::Text}}, {{Variant::fromString(text)}}), c.target);
         ASSERT_EQ(messages->shown.size(), 1u);
-        EXPECT_EQ(messages->shown[0].icon, Icon::Information);
-        EXPECT_EQ(messages->shown[0].text, kErro);
+        EXPECT_EQ(messages->shown[0].icon, c.icon);
+        EXPECT_EQ(messages->shown[0].text, c.message);
         EXPECT_EQ(contents(existing), QByteArray("earlier contents"));
         EXPECT_EQ(entries(), before);
     }
@@ -170,7 +182,7 @@ TEST_F(SpreadsheetExport, FailedTypedExportShowsTheMessageAndLeavesTheEarlierFil
 TEST_F(SpreadsheetExport, FailureInAFolderThatIsNotWritableLeavesTheEarlierFile)
 {
     if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into any folder";
+        GTEST_SKIP() << "the superuser writes into any folder (the unprivileged case runs in output_targets_test)";
     const QString folder = path(QStringLiteral("somente-leitura"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("somente-leitura")));
     put(folder + QStringLiteral("/rel.xlsx"), "earlier contents");
@@ -179,7 +191,9 @@ TEST_F(SpreadsheetExport, FailureInAFolderThatIsNotWritableLeavesTheEarlierFile)
     form.exportar_excel2(rows({{"N", FieldKind::Float}}, {}), folder + QStringLiteral("/rel.xlsx"));
 
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(messages->texts(), QStringList{kErro});
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].icon, Icon::Warning);
+    EXPECT_TRUE(messages->shown[0].text.contains(QStringLiteral("sem permissão para gravar na pasta")));
     EXPECT_EQ(contents(folder + QStringLiteral("/rel.xlsx")), QByteArray("earlier contents"));
 }
 
@@ -264,6 +278,7 @@ TEST_F(SpreadsheetExport, GuessedExportAsksBeforeReplacingAndNoLeavesTheFile)
 
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].text, kSobrescrever);
+    EXPECT_EQ(messages->shown[0].icon, Icon::Warning) << "replacing a file is a warning, not a plain question";
     EXPECT_EQ(contents(file), QByteArray("earlier contents"));
 
     messages->shown.clear();

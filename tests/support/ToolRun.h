@@ -17,11 +17,14 @@ struct ToolRun {
     QString err;
 };
 
-// `extraEnv` adds variables (an account to log on with).
+// `extraEnv` adds variables (an account to log on with); `stdoutFile`, when
+// given, takes the program's standard output (appended).
 inline ToolRun runTool(const QString& program, const QStringList& args, const QString& configHome,
-                       const QProcessEnvironment& extraEnv = {})
+                       const QProcessEnvironment& extraEnv = {}, const QString& stdoutFile = {})
 {
     QProcess p;
+    if (!stdoutFile.isEmpty())
+        p.setStandardOutputFile(stdoutFile, QIODevice::Append);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"VELTA_SETTINGS", "VELTA_SERVER", "VELTA_USER", "VELTA_PASSWORD", "VELTA_ROLE_PASSWORD"})
         env.remove(QString::fromLatin1(name));

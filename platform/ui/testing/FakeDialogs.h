@@ -34,9 +34,9 @@ public:
     {
         shown.push_back(Shown{icon, text, caption});
     }
-    bool ask(const QString& text, const QString& caption) override
+    bool ask(Icon icon, const QString& text, const QString& caption) override
     {
-        shown.push_back(Shown{Icon::Question, text, caption});
+        shown.push_back(Shown{icon, text, caption});
         if (answers.empty())
             return defaultAnswer;
         const bool a = answers.front();

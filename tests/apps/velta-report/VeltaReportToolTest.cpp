@@ -346,6 +346,16 @@ TEST(CsvField, WritesEachKindAsAgreed)
         {db::Variant::fromString(QStringLiteral("diz \"sim\"")), "\"diz \"\"sim\"\"\""},
         {db::Variant::fromString(QStringLiteral("linha 1\nlinha 2")), "\"linha 1\nlinha 2\""},
         {db::Variant::fromString(QStringLiteral("( 00000100 ) - ALFA")), "( 00000100 ) - ALFA"},
+        // Texts a spreadsheet would run as formulas stay text; numbers stay numbers.
+        {db::Variant::fromString(QStringLiteral("=cmd|'/C calc'!A0")), "\"'=cmd|'/C calc'!A0\""},
+        {db::Variant::fromString(QStringLiteral("+55 11 5555")), "\"'+55 11 5555\""},
+        {db::Variant::fromString(QStringLiteral("-2+3")), "\"'-2+3\""},
+        {db::Variant::fromString(QStringLiteral("@SUM(A1:A9)")), "\"'@SUM(A1:A9)\""},
+        {db::Variant::fromString(QStringLiteral("\t=1")), "\"'\t=1\""},
+        {db::Variant::fromString(QStringLiteral("\r=1")), "\"'\r=1\""},
+        {db::Variant::fromString(QStringLiteral("=\"a\",b")), "\"'=\"\"a\"\",b\""},
+        {db::Variant::fromString(QStringLiteral("a=b")), "a=b"},
+        {db::Variant::fromDouble(-12.5), "-12.5"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(velta_report::csvField(c.value), c.text) << c.text.toStdString();

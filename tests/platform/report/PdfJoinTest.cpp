@@ -1,3 +1,4 @@
+#include "platform/files/OutputFile.h"
 #include "platform/report/Document.h"
 #include "platform/report/Error.h"
 #include "platform/report/PageRenderer.h"
@@ -249,7 +250,8 @@ TEST(PdfJoinTest, FailedExportLeavesNoFileBehind)
     document.pageSize = QSizeF(210, 297);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("falta/relatorio.pdf"));
-    EXPECT_THROW(report::writePdf(document, path), report::Error);
+    // The file rule refuses the missing folder before anything is written.
+    EXPECT_THROW(report::writePdf(document, path), files::WriteError);
     EXPECT_FALSE(QFile::exists(path));
 }
 
