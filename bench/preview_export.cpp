@@ -8,13 +8,8 @@
 // much the process's peak resident memory grew during it, and last its
 // seconds (wall clock).
 
-#include "apps/common/HostSession.h"
-#include "payables/PayablesRun.h"
-#include "payables/ReportLayouts.h"
-#include "platform/db/Database.h"
-#include "platform/db/sqlite/SqliteConnection.h"
-#include "platform/erpdb/ErpDatabase.h"
-#include "platform/erpdb/Settings.h"
+#include "DemoReport.h"
+
 #include "platform/ui/Application.h"
 #include "platform/ui/SpeedButton.h"
 #include "print/U_Preview.h"
@@ -118,13 +113,6 @@ int main(int argc, char** argv)
         std::fputs("usage: velta_bench_preview_export DIR OUT.xlsx\n", stderr);
         return 2;
     }
-    const QString dir = QString::fromLocal8Bit(argv[1]);
-    const erpdb::Settings settings = erpdb::Settings::load(settingsFileFor(dir));
-    erpdb::Handle handle(erpdb::open(dir, settings.adminUser, settings.adminPassword));
-    db::sqlite::SqliteConnection connection(handle.get(), false);
-    db::Database database(QStringLiteral("Data_Base"));
-    database.bind(&connection);
-    startHostSession(QStringLiteral("Data_Base"), settings.rolePassword, 0);
     ui::Application app;
     auto boxes = std::make_unique<Boxes>();
     Boxes& messages = *boxes;
@@ -132,35 +120,17 @@ int main(int argc, char** argv)
     auto user = std::make_unique<User>(QString::fromLocal8Bit(argv[2]));
     User& asUser = *user;
     app.setModalRunner(std::move(user));
-
-    payables::ReportQueries queries;
-    payables::PayablesFilter filter;
-    filter.dataInicial = QDate(1900, 1, 1);
-    filter.dataFinal = QDate(2999, 12, 31);
-    filter.situacao = payables::Situacao::Todos;
-    filter.aprovacao = payables::Aprovacao::Ambos;
-    payables::openEmpresaLocal(queries.Q_EmpresaLocal);
-    QElapsedTimer statement;
-    statement.start();
-    const payables::RunResult run = payables::runReport(queries, filter);
-    const double statementSeconds = statement.nsecsElapsed() / 1e9;
-
-    payables::ReportLayouts layouts(queries);
-    layouts.controls = [&filter] { return payables::controlsOf(filter); };
-    layouts.xData_Base = run.dataBase;
-    layouts.setHeader(run.header);
-    report::Report& layout = layouts.chooseLayout(filter.quebra, filter.aprovacao, filter.imprimeObservacoes);
+    DemoReport demo(QString::fromLocal8Bit(argv[1]));
+    const int rows = demo.queries.Q_Relatorio.recordCount();
+    const int columns = demo.queries.Q_Relatorio.fieldCount();
 
     TF_Preview preview;
-    preview.EnableExport(&queries.Q_Relatorio); // as the report window offers it
-    const int rows = queries.Q_Relatorio.recordCount();
-    const int columns = queries.Q_Relatorio.fieldCount();
-    preview.Execute(layout);
-    database.unbind();
+    preview.EnableExport(&demo.queries.Q_Relatorio); // as the report window offers it
+    preview.Execute(demo.layout());
 
     const bool written = QFile::exists(QString::fromLocal8Bit(argv[2]));
     std::printf("rows: %d, columns: %d\n", rows, columns);
-    std::printf("statement: %.2f s\n", statementSeconds);
+    std::printf("statement: %.2f s\n", demo.statementSeconds());
     std::printf("messages: %s\n", qPrintable(messages.shown.join(QStringLiteral(" | "))));
     if (!written || asUser.seconds < 0) {
         std::fputs("preview-export: no workbook was written\n", stderr);
