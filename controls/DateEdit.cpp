@@ -47,9 +47,15 @@ bool DateEdit::isBlank() const
     return true;
 }
 
+bool DateEdit::hasInvalidText() const
+{
+    return !isBlank() && !parse(displayText());
+}
+
 void DateEdit::commit()
 {
-    setDate(date());
+    if (!hasInvalidText())
+        setDate(date());
 }
 
 void DateEdit::focusInEvent(QFocusEvent* event)

@@ -140,6 +140,8 @@ void TF_RTituloPagarGeral::bindEvents()
     FieldExits.set(*edEspecie, [this](QObject* Sender) { edEspecieExit(Sender); });
     FieldExits.set(*edIndice, [this](QObject* Sender) { edIndiceExit(Sender); });
     FieldExits.set(*Edit1, [this](QObject* Sender) { Edit1Exit(Sender); });
+    for (DateEdit* data : {AdrockDateTimeEdit1, AdrockDateTimeEdit2, AdrockDateTimeEdit3})
+        FieldExits.set(*data, [this](QObject* Sender) { AdrockDateTimeEditExit(Sender); });
 
     using Shift = Qt::KeyboardModifiers;
     ui::KeyEvents::of(*edFornecedor).OnKeyDown = [this](QObject* s, int k, Shift m) { edFornecedorKeyDown(s, k, m); };
@@ -337,6 +339,16 @@ void TF_RTituloPagarGeral::Edit1Exit(QObject*)
         return;
     messages().error(QStringLiteral("Este CNPJ não pertence a uma matriz!"));
     Edit1->setFocus();
+    throw ui::Abort();
+}
+
+void TF_RTituloPagarGeral::AdrockDateTimeEditExit(QObject* Sender)
+{
+    auto* data = qobject_cast<DateEdit*>(Sender);
+    if (!data || !data->hasInvalidText())
+        return;
+    messages().error(QStringLiteral("Data inválida: %1").arg(data->displayText()));
+    data->setFocus();
     throw ui::Abort();
 }
 

@@ -46,6 +46,9 @@ public:
     void edEspecieExit(QObject* Sender);
     void edIndiceExit(QObject* Sender);
     void Edit1Exit(QObject* Sender);
+    // The three date fields: a text that is no date is refused where it was
+    // typed, kept for correction.
+    void AdrockDateTimeEditExit(QObject* Sender);
 
     // Keys: F3 presses the field's lookup button; bank and index take digits.
     void edFornecedorKeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift);

@@ -27,6 +27,7 @@
 #include <QScopeGuard>
 #include <QShowEvent>
 
+#include <memory>
 #include <stdexcept>
 
 TF_Print_Form5::TF_Print_Form5(QWidget* parent) : TF_Print_Form5(parent, DeferFormCreate{})
@@ -229,6 +230,17 @@ bool refusedTarget(const QString& caminho)
     }
 }
 
+// The rows on the sheet "Relatório", with a progress dialog the user may
+// cancel; false when he did.
+bool writeRowsShowingProgress(db::Query& rows, xlsx::Workbook& book)
+{
+    const std::unique_ptr<ui::Progress> progress = ui::Application::instance().progress().start(
+        nullptr, QStringLiteral("Exportar"), QStringLiteral("Exportando os registros para a planilha..."),
+        rows.recordCount());
+    return print::writeTypedRows(rows, book, book.addSheet(QStringLiteral("Relatório")),
+                                 [&progress](int records) { return progress->advance(records); });
+}
+
 } // namespace
 
 void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& caminho)
@@ -238,9 +250,12 @@ void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& camin
         return;
     QString arquivo;
     try {
-        // A new workbook per export: nothing of an earlier export is carried over.
-        xlsx::Workbook book(caminho);
-        print::writeTypedRows(Q_Registro, book, book.addSheet(QStringLiteral("Relatório")));
+        // A new workbook per export: nothing of an earlier export is carried
+        // over. Its rows go to disk as they are written, so that the rows of
+        // a big query are not held a second time.
+        xlsx::Workbook book(caminho, xlsx::Workbook::Options{.constantMemory = true});
+        if (!writeRowsShowingProgress(Q_Registro, book))
+            return; // cancelled: the workbook is dropped with its temporary file
         book.commit();
         arquivo = book.fileName();
     } catch (const files::WriteError& e) {

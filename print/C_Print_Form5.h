@@ -73,7 +73,8 @@ public:
     // leaves it after its last row.
     //
     // The rows as a workbook with one sheet, "Relatório", cells typed by the
-    // fields; offers to open it. Any failure ends in one message.
+    // fields; offers to open it. Any failure ends in one message. A progress
+    // dialog counts the rows; cancelling it writes nothing and says nothing.
     void exportar_excel2(db::Query& Q_Registro, const QString& caminho);
     // The first NumeroTotalColunas fields (0: all) as a workbook whose cells
     // are typed from the values' plain texts; asks before replacing a file.

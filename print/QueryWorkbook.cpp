@@ -38,13 +38,17 @@ bool isOtherNumber(db::VarType type)
     }
 }
 
-void writeDateOrText(xlsx::Sheet& sheet, int row, int column, double days, const QString& text,
+// `text` makes the text only when it is written: for a field's display text
+// that costs a conversion through the local time zone, and most dates are
+// date cells.
+template <class Text>
+void writeDateOrText(xlsx::Sheet& sheet, int row, int column, double days, const Text& text,
                      xlsx::CellFormat* dateFormat)
 {
     if (days >= xlsx::kFirstFaithfulDateSerial)
         sheet.writeNumber(row, column, days, dateFormat);
     else
-        sheet.writeText(row, column, text);
+        sheet.writeText(row, column, text());
 }
 
 void writeTypedCell(xlsx::Sheet& sheet, int row, int column, const db::Field& field, xlsx::CellFormat* dateFormat)
@@ -67,7 +71,7 @@ void writeTypedCell(xlsx::Sheet& sheet, int row, int column, const db::Field& fi
         }
         break;
     case db::FieldKind::DateTime:
-        writeDateOrText(sheet, row, column, field.asDateTime(), displayText(field), dateFormat);
+        writeDateOrText(sheet, row, column, field.asDateTime(), [&] { return displayText(field); }, dateFormat);
         return;
     default:
         break;
@@ -77,7 +81,7 @@ void writeTypedCell(xlsx::Sheet& sheet, int row, int column, const db::Field& fi
 
 } // namespace
 
-void writeTypedRows(db::Query& query, xlsx::Workbook& book, xlsx::Sheet& sheet)
+bool writeTypedRows(db::Query& query, xlsx::Workbook& book, xlsx::Sheet& sheet, const RecordsWritten& written)
 {
     xlsx::CellFormat* dateFormat = book.numberFormat(QString::fromLatin1(kDateFormat));
     query.first();
@@ -89,7 +93,10 @@ void writeTypedRows(db::Query& query, xlsx::Workbook& book, xlsx::Sheet& sheet)
         ++row;
         for (int c = 0; c < fields; ++c)
             writeTypedCell(sheet, row, c, query.field(c), dateFormat);
+        if (written && !written(row))
+            return false;
     }
+    return true;
 }
 
 void writeGuessedRows(db::Query& query, int columns, xlsx::Workbook& book, xlsx::Sheet& sheet)
@@ -118,7 +125,7 @@ void writeGuessedRows(db::Query& query, int columns, xlsx::Workbook& book, xlsx:
             if (const std::optional<double> number = ui::textToFloat(text)) {
                 sheet.writeNumber(record, i, *number);
             } else if (const std::optional<QDate> date = ui::textToDate(text)) {
-                writeDateOrText(sheet, record, i, db::toDays(*date), text, dateFormat);
+                writeDateOrText(sheet, record, i, db::toDays(*date), [&] { return text; }, dateFormat);
             } else {
                 sheet.writeText(record, i, text);
             }

@@ -4,6 +4,8 @@
 // window's exports. Both walk the query from its first row to its end and
 // leave it after its last row.
 
+#include <functional>
+
 namespace db {
 class Query;
 }
@@ -18,8 +20,15 @@ namespace print {
 // the field: floats as numbers, 32-bit integers as whole numbers, dates as
 // date cells; currency, integers of other sizes, texts and anything else as
 // the field's display text (its display format applied). A null is an empty
-// cell.
-void writeTypedRows(db::Query& query, xlsx::Workbook& book, xlsx::Sheet& sheet);
+// cell. Cells are written row by row, left to right, so the workbook may
+// stream its rows to disk (constant memory).
+//
+// `written` (when given) is told after each record how many are written;
+// when it answers false the writing stops there and the function returns
+// false, with the query on the last record written.
+using RecordsWritten = std::function<bool(int records)>;
+bool writeTypedRows(db::Query& query, xlsx::Workbook& book, xlsx::Sheet& sheet,
+                    const RecordsWritten& written = {});
 
 // The first `columns` fields, typed from their plain text: a text that reads
 // as a number becomes a number, one that reads as a date (and nothing more)

@@ -28,7 +28,8 @@ Application::Application()
       modal_(std::make_unique<EventLoopModalRunner>()),
       clock_(std::make_unique<SystemClock>()),
       fileDialogs_(std::make_unique<QtFileDialogs>()),
-      documents_(std::make_unique<DesktopDocumentOpener>())
+      documents_(std::make_unique<DesktopDocumentOpener>()),
+      progress_(std::make_unique<QtProgressDialogs>())
 {
     if (g_current)
         throw std::logic_error("Only one application object may exist at a time");
@@ -179,6 +180,12 @@ void Application::setDocumentOpener(std::unique_ptr<DocumentOpener> opener)
 {
     if (opener)
         documents_ = std::move(opener);
+}
+
+void Application::setProgressDialogs(std::unique_ptr<ProgressDialogs> dialogs)
+{
+    if (dialogs)
+        progress_ = std::move(dialogs);
 }
 
 } // namespace ui

@@ -5,6 +5,7 @@
 #include "FileDialogs.h"
 #include "MessageBoxes.h"
 #include "ModalRunner.h"
+#include "ProgressDialogs.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,8 +24,8 @@ namespace ui {
 
 // The library's application object: owns the library's windows and modules,
 // keeps a hidden main window, runs every handler through one guard and holds
-// the services that windows use for message boxes, the clipboard, modal runs
-// and the clock.
+// the services that windows use for message boxes, the clipboard, modal runs,
+// the clock and the progress of long work.
 //
 // One object exists at a time; windows reach it through instance().
 class Application : public QObject {
@@ -96,12 +97,14 @@ public:
     const Clock& clock() const { return *clock_; }
     FileDialogs& fileDialogs() { return *fileDialogs_; }
     DocumentOpener& documents() { return *documents_; }
+    ProgressDialogs& progress() { return *progress_; }
     void setMessageBoxes(std::unique_ptr<MessageBoxes> boxes);
     void setClipboard(std::unique_ptr<Clipboard> clipboard);
     void setModalRunner(std::unique_ptr<ModalRunner> runner);
     void setClock(std::unique_ptr<Clock> clock);
     void setFileDialogs(std::unique_ptr<FileDialogs> dialogs);
     void setDocumentOpener(std::unique_ptr<DocumentOpener> opener);
+    void setProgressDialogs(std::unique_ptr<ProgressDialogs> dialogs);
 
 private:
     // `handler` with the signal's arguments, or without when it takes none.
@@ -126,6 +129,7 @@ private:
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<FileDialogs> fileDialogs_;
     std::unique_ptr<DocumentOpener> documents_;
+    std::unique_ptr<ProgressDialogs> progress_;
 };
 
 } // namespace ui

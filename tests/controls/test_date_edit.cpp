@@ -1,5 +1,6 @@
 // The date field that may be empty: what typing leaves in it once the focus
-// leaves, and what it holds meanwhile.
+// leaves, and what it holds meanwhile. A text that is no date stays for the
+// user to correct (the window says why).
 
 #include "controls/DateEdit.h"
 
@@ -46,7 +47,7 @@ TEST_F(DateEditTest, StartsBlankWithTheMaskShowing)
     EXPECT_EQ(edit->displayText(), QStringLiteral("__/__/____"));
 }
 
-TEST_F(DateEditTest, TypingLeavesTheDateOrTheLastDateHeld)
+TEST_F(DateEditTest, TypingLeavesTheDateOrKeepsTheTextThatIsNone)
 {
     struct Case {
         const char* why;
@@ -54,17 +55,19 @@ TEST_F(DateEditTest, TypingLeavesTheDateOrTheLastDateHeld)
         const char* typed; // over the field's text from its first position; "" clears it
         std::optional<QDate> held;
         const char* shown;
+        bool invalid;
     };
     const QDate march5(2024, 3, 5);
     const Case cases[] = {
-        {"a whole date", std::nullopt, "05032024", march5, "05/03/2024"},
-        {"separators typed are skipped", std::nullopt, "05/03/2024", march5, "05/03/2024"},
-        {"leap day", std::nullopt, "29022024", QDate(2024, 2, 29), "29/02/2024"},
-        {"no 29 February in 2023: blank again", std::nullopt, "29022023", std::nullopt, "__/__/____"},
-        {"day and month only: blank again", std::nullopt, "0503", std::nullopt, "__/__/____"},
-        {"an impossible month goes back to the date held", march5, "01132024", march5, "05/03/2024"},
-        {"another whole date replaces it", march5, "31122025", QDate(2025, 12, 31), "31/12/2025"},
-        {"cleared: no date", march5, "", std::nullopt, "__/__/____"},
+        {"a whole date", std::nullopt, "05032024", march5, "05/03/2024", false},
+        {"separators typed are skipped", std::nullopt, "05/03/2024", march5, "05/03/2024", false},
+        {"leap day", std::nullopt, "29022024", QDate(2024, 2, 29), "29/02/2024", false},
+        {"no 29 February in 2023: kept, no date", std::nullopt, "29022023", std::nullopt, "29/02/2023", true},
+        {"31 February: kept, the date from before", march5, "31022026", march5, "31/02/2026", true},
+        {"day and month only: kept, no date", std::nullopt, "0503", std::nullopt, "05/03/____", true},
+        {"an impossible month: kept, the date from before", march5, "01132024", march5, "01/13/2024", true},
+        {"another whole date replaces it", march5, "31122025", QDate(2025, 12, 31), "31/12/2025", false},
+        {"cleared: no date", march5, "", std::nullopt, "__/__/____", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -79,6 +82,7 @@ TEST_F(DateEditTest, TypingLeavesTheDateOrTheLastDateHeld)
         leave();
         EXPECT_EQ(edit->date(), c.held);
         EXPECT_EQ(edit->displayText(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(edit->hasInvalidText(), c.invalid);
     }
 }
 
@@ -90,8 +94,10 @@ TEST_F(DateEditTest, WhileTypingTheFieldHoldsTheTypedDateOnlyWhenItIsWhole)
     EXPECT_EQ(edit->date(), QDate(2024, 3, 17));
     QTest::keyClicks(edit, QStringLiteral("13")); // month 13: the date from before the typing
     EXPECT_EQ(edit->date(), QDate(2024, 3, 5));
+    EXPECT_TRUE(edit->hasInvalidText());
     leave();
-    EXPECT_EQ(edit->displayText(), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(edit->displayText(), QStringLiteral("17/13/2024"));
+    EXPECT_EQ(edit->date(), QDate(2024, 3, 5));
 }
 
 TEST_F(DateEditTest, ABlankFieldIsTypedFromItsFirstPositionWhereverItIsClicked)

@@ -412,6 +412,62 @@ TEST_F(FilterWindowTest, ACnpjThatIsNoParentCompanysEmptiesTheCaptionWithAnError
     EXPECT_EQ(w.Label11->text(), QStringLiteral("Alfa Matriz Ltda"));
 }
 
+TEST_F(FilterWindowTest, ADateThatIsNoDateIsRefusedWhereItWasTypedAndKeptForCorrection)
+{
+    using W = TF_RTituloPagarGeral;
+    struct Case {
+        const char* why;
+        DateEdit* W::*field;
+        const char* typed; // from the field's first position, into a blank field
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"start: 31 February", &W::AdrockDateTimeEdit1, "31022026", "31/02/2026"},
+        {"end: month 13", &W::AdrockDateTimeEdit2, "01132026", "01/13/2026"},
+        {"base date: no year", &W::AdrockDateTimeEdit3, "3112", "31/12/____"},
+    };
+    showWindow();
+    W& w = *window;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        DateEdit& field = *(w.*c.field);
+        const QString refusal = QStringLiteral("Data inválida: ") + QString::fromLatin1(c.shown);
+        w.AdrockDateTimeEdit1->setDate(QDate(2024, 3, 1));
+        w.AdrockDateTimeEdit2->setDate(QDate(2024, 3, 31));
+        field.setDate(std::nullopt);
+        field.setFocus(Qt::TabFocusReason);
+        field.setCursorPosition(0);
+        QTest::keyClicks(&field, QString::fromLatin1(c.typed));
+        messages->shown.clear();
+
+        // Leaving the field says why, where the date was typed.
+        QTest::keyClick(&field, Qt::Key_Tab);
+        ASSERT_EQ(messages->shown.size(), 1u);
+        EXPECT_EQ(messages->shown[0].icon, Icon::Error);
+        EXPECT_EQ(messages->shown[0].text, refusal);
+        EXPECT_EQ(QApplication::focusWidget(), &field);
+        EXPECT_EQ(field.displayText(), QString::fromLatin1(c.shown));
+
+        // A run asked for meanwhile stops at the same refusal, not at the
+        // dates the run misses.
+        w.B_Visualiza->click();
+        EXPECT_EQ(messages->texts(), (QStringList{refusal, refusal}));
+        EXPECT_FALSE(w.Queries.Q_Relatorio.active());
+        EXPECT_EQ(field.displayText(), QString::fromLatin1(c.shown));
+
+        // Corrected, the field is left without a word.
+        messages->shown.clear();
+        field.setFocus(Qt::TabFocusReason);
+        field.setCursorPosition(0);
+        QTest::keyClicks(&field, QStringLiteral("15032024"));
+        QTest::keyClick(&field, Qt::Key_Tab);
+        EXPECT_TRUE(messages->shown.empty());
+        EXPECT_NE(QApplication::focusWidget(), &field);
+        EXPECT_EQ(field.date(), QDate(2024, 3, 15));
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 TEST_F(FilterWindowTest, ARefusedExitStopsTheRunItPrecedes)
 {
     showWindow();

@@ -1,11 +1,13 @@
 // The two spreadsheet exports of the print window, read back by a real
 // spreadsheet reader: cell types and values, the header, the questions and
-// messages, and what a failure leaves behind.
+// messages, the progress and its cancel, and what a failure leaves behind.
 
 #include "ExportTesting.h"
 
 #include "platform/db/Variant.h"
+#include "platform/xlsx/Workbook.h"
 #include "print/C_Print_Form5.h"
+#include "print/QueryWorkbook.h"
 
 #include <QFileInfo>
 
@@ -195,6 +197,134 @@ TEST_F(SpreadsheetExport, FailureInAFolderThatIsNotWritableLeavesTheEarlierFile)
     EXPECT_EQ(messages->shown[0].icon, Icon::Warning);
     EXPECT_TRUE(messages->shown[0].text.contains(QStringLiteral("sem permissão para gravar na pasta")));
     EXPECT_EQ(contents(folder + QStringLiteral("/rel.xlsx")), QByteArray("earlier contents"));
+}
+
+TEST_F(SpreadsheetExport, TypedExportCountsItsRowsInAProgressDialogThatIsGoneBeforeTheQuestion)
+{
+    std::vector<std::vector<Variant>> values;
+    for (int n = 1; n <= 5; ++n)
+        values.push_back({Variant::fromDouble(n)});
+    db::Query& q = rows({{"N", FieldKind::Float}}, values);
+    // Message boxes that note how many progress dialogs are open when asked.
+    struct NotingBoxes : ui::testing::RecordingMessageBoxes {
+        explicit NotingBoxes(const int& open) : open(open) {}
+        bool ask(const QString& text, const QString& caption) override
+        {
+            openWhenAsked.push_back(open);
+            return RecordingMessageBoxes::ask(text, caption);
+        }
+        const int& open;
+        std::vector<int> openWhenAsked;
+    };
+    auto boxes = std::make_unique<NotingBoxes>(progress->open);
+    NotingBoxes& noting = *boxes;
+    noting.defaultAnswer = false;
+    app.setMessageBoxes(std::move(boxes));
+
+    form.exportar_excel2(q, path(QStringLiteral("p.xlsx")));
+
+    ASSERT_EQ(progress->shown.size(), 1u);
+    EXPECT_EQ(progress->shown[0].total, 5);
+    EXPECT_EQ(progress->shown[0].steps, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(progress->shown[0].caption, QStringLiteral("Exportar"));
+    EXPECT_EQ(noting.texts(), QStringList{kConcluido});
+    EXPECT_EQ(noting.openWhenAsked, std::vector<int>{0});
+    EXPECT_EQ(XlsxFile(path(QStringLiteral("p.xlsx"))).sheet(QStringLiteral("Relatório")).rowCount(), 6);
+}
+
+TEST_F(SpreadsheetExport, CancellingTheTypedExportLeavesNoFileNoTemporaryFileAndSaysNothing)
+{
+    struct Case {
+        const char* why;
+        int cancelAt;
+        bool earlierFile;
+    };
+    const Case cases[] = {
+        {"after the first row", 1, false},
+        {"at the last row, before the save", 4, false},
+        {"over an earlier file", 2, true},
+    };
+    const QString target = path(QStringLiteral("cancelado.xlsx"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        QFile::remove(target);
+        if (c.earlierFile)
+            put(target, "earlier contents");
+        const QStringList before = entries();
+        messages->shown.clear();
+        progress->shown.clear();
+        progress->cancelAt = c.cancelAt;
+        db::Query& q = rows({{"T", FieldKind::Text}, {"N", FieldKind::Float}},
+                            {{Variant::fromString("a"), Variant::fromDouble(1)},
+                             {Variant::fromString("b"), Variant::fromDouble(2)},
+                             {Variant::fromString("c"), Variant::fromDouble(3)},
+                             {Variant::fromString("d"), Variant::fromDouble(4)}});
+
+        form.exportar_excel2(q, target);
+
+        ASSERT_EQ(progress->shown.size(), 1u);
+        EXPECT_EQ(progress->shown[0].steps.back(), c.cancelAt); // no row written after the cancel
+        EXPECT_EQ(progress->open, 0);
+        EXPECT_TRUE(messages->shown.empty());
+        EXPECT_TRUE(documents->opened.isEmpty());
+        EXPECT_EQ(entries(), before);
+        EXPECT_EQ(QFileInfo::exists(target), c.earlierFile);
+        if (c.earlierFile) {
+            EXPECT_EQ(contents(target), QByteArray("earlier contents"));
+        }
+    }
+}
+
+// The typed export streams its rows to disk; a workbook built whole in memory
+// (as the export did before) is the peer its cells must equal.
+TEST_F(SpreadsheetExport, StreamedTypedRowsGiveTheSameCellsAsAWorkbookBuiltInMemory)
+{
+    const std::vector<ColumnInfo> columns = {
+        {"TEXTO", FieldKind::Text},     {"VALOR", FieldKind::Float},    {"QTDE", FieldKind::Integer},
+        {"EMISSAO", FieldKind::DateTime}, {"SALDO", FieldKind::Float},  {"GRANDE", FieldKind::Integer},
+        {"ANTIGA", FieldKind::DateTime}, {"MOMENTO", FieldKind::DateTime}};
+    const std::vector<std::vector<Variant>> values = {
+        {Variant::fromString("Títulos à pagar <&>"), Variant::fromDouble(-1234.56), Variant::fromDouble(7),
+         Variant::fromDateTime(k31Mar2025), Variant::fromCurrency(10.5), Variant::fromInt64(12345678901),
+         Variant::fromDateTime(10), Variant::fromDateTime(k31Mar2025 + 0.75)},
+        {Variant::null(), Variant::null(), Variant::null(), Variant::null(), Variant::null(), Variant::null(),
+         Variant::null(), Variant::null()},
+        {Variant::fromString("  espaços  "), Variant::fromDouble(0), Variant::fromDouble(-3),
+         Variant::fromDateTime(61), Variant::fromCurrency(-0.01), Variant::fromInt16(5), Variant::null(),
+         Variant::fromDateTime(k31Mar2025)},
+        {Variant::fromString("mesmo"), Variant::fromDouble(1e15), Variant::null(), Variant::null(),
+         Variant::null(), Variant::null(), Variant::null(), Variant::null()},
+        {Variant::fromString("mesmo"), Variant::null(), Variant::null(), Variant::null(), Variant::fromCurrency(10.5),
+         Variant::null(), Variant::null(), Variant::null()},
+    };
+    const auto write = [&](const QString& name, xlsx::Workbook::Options options) {
+        db::Query& q = rows(columns, values);
+        q.fieldByName(QStringLiteral("SALDO")).setDisplayFormat(QStringLiteral(",0.00"));
+        xlsx::Workbook book(path(name), options);
+        EXPECT_TRUE(print::writeTypedRows(q, book, book.addSheet(QStringLiteral("Relatório"))));
+        book.commit();
+    };
+    write(QStringLiteral("memoria.xlsx"), xlsx::Workbook::Options{.constantMemory = false});
+    write(QStringLiteral("fluxo.xlsx"), xlsx::Workbook::Options{.constantMemory = true});
+
+    const XlsxFile inMemory(path(QStringLiteral("memoria.xlsx")));
+    const XlsxFile streamed(path(QStringLiteral("fluxo.xlsx")));
+    const testsupport::XlsxSheet& expected = inMemory.sheet(QStringLiteral("Relatório"));
+    const testsupport::XlsxSheet& sheet = streamed.sheet(QStringLiteral("Relatório"));
+    ASSERT_EQ(expected.rowCount(), 6);
+    ASSERT_EQ(sheet.rowCount(), expected.rowCount());
+    ASSERT_EQ(sheet.maxColumn(), expected.maxColumn());
+    for (int r = 0; r < expected.rowCount(); ++r) {
+        for (int c = 0; c < expected.maxColumn(); ++c) {
+            SCOPED_TRACE(testing::Message() << "row " << r << ", column " << c);
+            const testsupport::XlsxCell want = expected.cell(r, c);
+            const testsupport::XlsxCell got = sheet.cell(r, c);
+            EXPECT_EQ(got.value, want.value);
+            EXPECT_EQ(got.type, want.type);
+            EXPECT_EQ(got.format, want.format);
+            EXPECT_EQ(got.bold, want.bold);
+        }
+    }
 }
 
 TEST_F(SpreadsheetExport, GuessedExportTypesCellsFromTheirPlainText)

@@ -1,7 +1,8 @@
 #pragma once
 
 // The library's application object for window tests: the Qt application
-// exists, and message boxes and modal runs go to recorders the test answers.
+// exists, and message boxes, modal runs and progress dialogs go to recorders
+// the test answers.
 
 #include "platform/ui/Application.h"
 #include "platform/ui/testing/FakeDialogs.h"
@@ -22,11 +23,15 @@ protected:
         auto runner = std::make_unique<ui::testing::RecordingModalRunner>();
         modal = runner.get();
         app.setModalRunner(std::move(runner));
+        auto dialogs = std::make_unique<ui::testing::RecordingProgressDialogs>();
+        progress = dialogs.get();
+        app.setProgressDialogs(std::move(dialogs));
     }
 
     ui::Application app;
     ui::testing::RecordingMessageBoxes* messages = nullptr;
     ui::testing::RecordingModalRunner* modal = nullptr;
+    ui::testing::RecordingProgressDialogs* progress = nullptr;
 };
 
 } // namespace testsupport

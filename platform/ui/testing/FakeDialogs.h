@@ -3,19 +3,22 @@
 // Stand-ins for the application object's services, for tests: message boxes
 // that record what was shown and answer questions from a script, a clipboard
 // that keeps what was copied, a modal runner that records the windows and
-// lets the test act on them, and a clock set by hand.
+// lets the test act on them, a clock set by hand, and progress dialogs that
+// record what they were told and cancel where the test says.
 
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/ProgressDialogs.h"
 
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
 #include <deque>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -101,6 +104,42 @@ public:
 
     QStringList opened;
     bool canOpen = true; // false: no program on the desktop takes the file
+};
+
+class RecordingProgressDialogs : public ProgressDialogs {
+public:
+    struct Shown {
+        QString caption;
+        QString text;
+        int total = 0;
+        std::vector<int> steps; // every value advance() was told, in order
+    };
+
+    std::unique_ptr<Progress> start(QWidget*, const QString& caption, const QString& text, int total) override
+    {
+        shown.push_back(Shown{caption, text, total, {}});
+        return std::make_unique<Recorder>(*this, shown.size() - 1);
+    }
+
+    std::vector<Shown> shown;
+    std::optional<int> cancelAt; // the user cancels once this many steps are done
+    int open = 0;                // dialogs started and not yet gone
+
+private:
+    class Recorder : public Progress {
+    public:
+        Recorder(RecordingProgressDialogs& owner, size_t index) : owner_(owner), index_(index) { ++owner_.open; }
+        ~Recorder() override { --owner_.open; }
+        bool advance(int done) override
+        {
+            owner_.shown[index_].steps.push_back(done);
+            return !(owner_.cancelAt && done >= *owner_.cancelAt);
+        }
+
+    private:
+        RecordingProgressDialogs& owner_;
+        size_t index_;
+    };
 };
 
 class FixedClock : public Clock {
