@@ -59,12 +59,16 @@ TEST_F(Session, PasswordsAreStoredAsSaltedHashes)
     const auto rows = number(db(), QStringLiteral(
         "SELECT COUNT(*) FROM (SELECT SALT, SENHA_HASH FROM VELTA.USUARIO_BANCO"
         " UNION ALL SELECT SALT, SENHA_HASH FROM VELTA.PAPEL_BANCO)"
-        " WHERE length(SENHA_HASH) = 64 AND length(SALT) = 32"));
-    EXPECT_EQ(rows, 2);
+        " WHERE SENHA_HASH LIKE '$y$%' AND length(SENHA_HASH) > length(SALT) + 40"
+        " AND substr(SENHA_HASH, 1, length(SALT)) = SALT"));
+    EXPECT_EQ(rows, 2) << "yescrypt in crypt(3) form, made with the salt kept beside it";
     const auto clear = number(db(), QStringLiteral(
         "SELECT COUNT(*) FROM VELTA.PAPEL_BANCO WHERE instr(SENHA_HASH || SALT, '%1') > 0")
         .arg(rolePassword()));
     EXPECT_EQ(clear, 0);
+    EXPECT_EQ(number(db(), QStringLiteral("SELECT COUNT(*) FROM VELTA.USUARIO_BANCO WHERE instr(SENHA_HASH || SALT, '%1') > 0")
+                               .arg(adminPassword())),
+              0);
 }
 
 TEST_F(Session, AccountingInconsistencies)
