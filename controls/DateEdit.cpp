@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr QChar kBlank = u'_';
 const QString kFormat = QStringLiteral("dd/MM/yyyy");
 
 } // namespace
