@@ -5,6 +5,8 @@
 
 #include "platform/ui/Masks.h"
 
+#include <cmath>
+
 namespace report {
 namespace {
 
@@ -34,6 +36,30 @@ QString cutToWidth(const TextLayout& layout, const ReportFont& font, const QStri
     return keepEnd ? text.right(fits) : text.left(fits);
 }
 
+// Sizes are tried in tenths of a point, so that the few texts that shrink
+// add few sizes of a font to the document.
+constexpr double kShrinkStep = 0.1;
+constexpr double kSmallestSize = 1.0;
+
+// `font` at the largest size (in steps, down to the smallest) at which
+// `text` fits `width`; `font` itself when the text fits already.
+ReportFont fittingFont(const TextLayout& layout, const ReportFont& font, const QString& text, double width)
+{
+    const double natural = layout.widthMm(font, text);
+    if (natural <= width || natural <= 0)
+        return font;
+    ReportFont smaller = font;
+    // Unhinted widths grow with the size: start from the proportional size
+    // and step down while rounding leaves it a little too wide.
+    double size = std::floor(font.pointSize * width / natural / kShrinkStep) * kShrinkStep;
+    for (size = std::max(size, kSmallestSize); ; size -= kShrinkStep) {
+        smaller.pointSize = std::round(size * 10) / 10;
+        if (smaller.pointSize <= kSmallestSize || layout.widthMm(smaller, text) <= width)
+            break;
+    }
+    return smaller;
+}
+
 } // namespace
 
 void TextComponent::emitText(RenderContext& context, QString text, std::vector<DrawItem>& out) const
@@ -42,13 +68,19 @@ void TextComponent::emitText(RenderContext& context, QString text, std::vector<D
         text = cutToWidth(context.layout, font, text, frame.width(), (alignment & Qt::AlignRight) != 0);
     if (text.isEmpty())
         return;
+    QRectF rect = frame;
+    ReportFont printed = font;
+    if (shrinkToFit && !autoSize) {
+        printed = fittingFont(context.layout, font, text, frame.width());
+        // The smaller text stands on the baseline the design's size has.
+        rect.translate(0, context.layout.ascentMm(font) - context.layout.ascentMm(printed));
+    }
     DrawItem item;
     item.kind = DrawItem::Kind::Text;
-    item.font = context.document.fontIndex(font);
+    item.font = context.document.fontIndex(printed);
     item.alignment = alignment | Qt::AlignTop;
     item.color = font.color;
-    QRectF rect = frame;
-    rect.setHeight(std::max(frame.height(), context.layout.lineHeightMm(font)));
+    rect.setHeight(std::max(frame.height(), context.layout.lineHeightMm(printed)));
     if (autoSize) {
         const double width = context.layout.widthMm(font, text);
         if (alignment & Qt::AlignRight)

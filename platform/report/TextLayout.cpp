@@ -37,6 +37,11 @@ double TextLayout::lineHeightMm(const ReportFont& font) const
     return measures(font).lineHeightMm;
 }
 
+double TextLayout::ascentMm(const ReportFont& font) const
+{
+    return metrics(font).ascent() * kMmPerInch / kDpi;
+}
+
 QStringList TextLayout::wrap(const ReportFont& font, const QString& text, double widthMm) const
 {
     const QFontMetricsF& fm = metrics(font);

@@ -23,6 +23,7 @@ public:
 
     double widthMm(const ReportFont& font, const QString& text) const;
     double lineHeightMm(const ReportFont& font) const;
+    double ascentMm(const ReportFont& font) const;
     // Breaks at spaces (a word longer than the width is cut by characters)
     // and at line breaks.
     QStringList wrap(const ReportFont& font, const QString& text, double widthMm) const;
