@@ -277,9 +277,15 @@ void addPageFooter(report::Report& report, const PageFooter& design, double full
                                                        report::SystemVariable::Kind::PrintDateTime);
     printed.font = reportFont(kFooter8);
     printed.mask = QStringLiteral("dd/mm/yyyy h:nn:ss");
-    auto& page = footer.add<report::SystemVariable>(QRectF(design.pageLeft, kTop, fullWidth - design.pageLeft, 0),
+    // The page number may run into the right margin, as far as a millimetre
+    // short of the paper's edge; "Página 1234 de 1234" is wider than that
+    // and prints smaller.
+    constexpr double kPaperEdgeGap = 1.0;
+    const double paperRight = report.page.pageSize().width() - report.page.margins.left() - kPaperEdgeGap;
+    auto& page = footer.add<report::SystemVariable>(QRectF(design.pageLeft, kTop, paperRight - design.pageLeft, 0),
                                                     report::SystemVariable::Kind::PageNofM);
     page.font = reportFont(kFooter8);
+    page.shrinkToFit = true;
 }
 
 report::Component* findComponent(const report::Report& report, const QString& name)

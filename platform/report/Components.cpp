@@ -5,8 +5,6 @@
 
 #include "platform/ui/Masks.h"
 
-#include <cmath>
-
 namespace report {
 namespace {
 
@@ -36,33 +34,9 @@ QString cutToWidth(const TextLayout& layout, const ReportFont& font, const QStri
     return keepEnd ? text.right(fits) : text.left(fits);
 }
 
-// Sizes are tried in tenths of a point, so that the few texts that shrink
-// add few sizes of a font to the document.
-constexpr double kShrinkStep = 0.1;
-constexpr double kSmallestSize = 1.0;
-
-// `font` at the largest size (in steps, down to the smallest) at which
-// `text` fits `width`; `font` itself when the text fits already.
-ReportFont fittingFont(const TextLayout& layout, const ReportFont& font, const QString& text, double width)
-{
-    const double natural = layout.widthMm(font, text);
-    if (natural <= width || natural <= 0)
-        return font;
-    ReportFont smaller = font;
-    // Unhinted widths grow with the size: start from the proportional size
-    // and step down while rounding leaves it a little too wide.
-    double size = std::floor(font.pointSize * width / natural / kShrinkStep) * kShrinkStep;
-    for (size = std::max(size, kSmallestSize); ; size -= kShrinkStep) {
-        smaller.pointSize = std::round(size * 10) / 10;
-        if (smaller.pointSize <= kSmallestSize || layout.widthMm(smaller, text) <= width)
-            break;
-    }
-    return smaller;
-}
-
 } // namespace
 
-void TextComponent::emitText(RenderContext& context, QString text, std::vector<DrawItem>& out) const
+void TextComponent::emitText(RenderContext& context, QString text, std::vector<DrawItem>& out, bool fitNow) const
 {
     if (clipToFrame && !autoSize)
         text = cutToWidth(context.layout, font, text, frame.width(), (alignment & Qt::AlignRight) != 0);
@@ -70,8 +44,8 @@ void TextComponent::emitText(RenderContext& context, QString text, std::vector<D
         return;
     QRectF rect = frame;
     ReportFont printed = font;
-    if (shrinkToFit && !autoSize) {
-        printed = fittingFont(context.layout, font, text, frame.width());
+    if (shrinkToFit && !autoSize && fitNow) {
+        printed = context.layout.fittingFont(font, text, frame.width());
         // The smaller text stands on the baseline the design's size has.
         rect.translate(0, context.layout.ascentMm(font) - context.layout.ascentMm(printed));
     }
@@ -209,13 +183,15 @@ void SystemVariable::render(RenderContext& context, std::vector<DrawItem>& out) 
         emitText(context, ui::formatDateTime(mask, context.document.printedAt, context.format), out);
         return;
     }
-    // The text is known only when the page is drawn: keep a placeholder.
+    // The text is known only when the page is drawn: keep a placeholder,
+    // fitted to the frame once the page count is known.
     const auto before = out.size();
-    emitText(context, QStringLiteral("Página 00000 de 00000"), out);
+    emitText(context, QStringLiteral("Página 00000 de 00000"), out, false);
     if (out.size() == before)
         return;
     DrawItem& item = out.back();
     item.kind = DrawItem::Kind::PageText;
+    item.shrinkToFit = shrinkToFit && !autoSize;
     item.variable = kind == Kind::PageNumber ? PageVariable::PageNumber
                   : kind == Kind::PageCount  ? PageVariable::PageCount
                                              : PageVariable::PageNofM;

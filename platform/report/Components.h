@@ -49,7 +49,9 @@ public:
     bool shrinkToFit = false;
 
 protected:
-    void emitText(RenderContext& context, QString text, std::vector<DrawItem>& out) const;
+    // `fitNow` false: a placeholder text, fitted (when shrinkToFit says so)
+    // once its real text is known.
+    void emitText(RenderContext& context, QString text, std::vector<DrawItem>& out, bool fitNow = true) const;
 };
 
 class Label : public TextComponent {

@@ -143,6 +143,24 @@ void Generator::run()
     finishPage();
     document_.cancelled = cancelled();
     document_.complete = true;
+    fitPageTexts();
+}
+
+// Page numbers that shrink to their frames, now that their texts are known.
+void Generator::fitPageTexts()
+{
+    for (int p = 0; p < document_.pageCount(); ++p) {
+        for (DrawItem& item : document_.pages[size_t(p)].items) {
+            if (item.kind != DrawItem::Kind::PageText || !item.shrinkToFit)
+                continue;
+            const ReportFont font = document_.fonts[size_t(item.font)];
+            const ReportFont fitted = layout_.fittingFont(font, document_.pageText(item.variable, p), item.rect.width());
+            if (fitted == font)
+                continue;
+            item.font = document_.fontIndex(fitted);
+            item.rect.translate(0, layout_.ascentMm(font) - layout_.ascentMm(fitted));
+        }
+    }
 }
 
 std::vector<DBCalc*> Generator::calcsOf(ReportBody& body) const

@@ -52,6 +52,7 @@ private:
     bool carryTailToNextPage(double footerHeight);
     void startPage();
     void finishPage();
+    void fitPageTexts();
     bool cancelled() const;
 
     Report& report_;

@@ -431,6 +431,42 @@ TEST_F(GenerationTest, TextsShrunkToTheirFrameStayWholeOnTheirBaseline)
     }
 }
 
+// A page number is fitted once the page count is known: "Página 9 de 12"
+// shrinks, page 1 of a one-page report keeps its size.
+TEST_F(GenerationTest, PageNumbersShrinkToTheirFrameOnceTheCountIsKnown)
+{
+    TextLayout layout;
+    for (const int pages : {1, 12}) {
+        MemoryTable rows({"N"});
+        for (int i = 1; i <= pages; ++i)
+            rows.addRow({qlonglong(i)});
+        MemoryPipeline source(rows);
+        Report r;
+        r.pipeline = &source;
+        r.page.paper = QSizeF(100, 100);
+        r.pageFooter().height = 10;
+        auto& number = r.pageFooter().add<SystemVariable>(QRectF(70, 2, 0, 5), SystemVariable::Kind::PageNofM);
+        const double roomFor = layout.widthMm(number.font, QStringLiteral("Página 1 de 1"));
+        number.frame.setWidth(roomFor + 0.1);
+        number.shrinkToFit = true;
+        r.detail().height = 60; // a row a page
+        r.detail().add<DBText>(QRectF(0, 0, 20, 5), QStringLiteral("N"));
+        const auto document = r.generate();
+        ASSERT_EQ(document->pageCount(), pages);
+        for (int p = 0; p < pages; ++p) {
+            const DrawItem& item = document->pages[size_t(p)].items.back();
+            ASSERT_EQ(item.kind, DrawItem::Kind::PageText);
+            const QString text = document->pageText(item.variable, p);
+            const ReportFont& printed = document->fonts.at(size_t(item.font));
+            EXPECT_LE(layout.widthMm(printed, text), item.rect.width()) << text.toStdString();
+            if (pages == 1)
+                EXPECT_EQ(printed, number.font);
+            else
+                EXPECT_LT(printed.pointSize, number.font.pointSize) << text.toStdString();
+        }
+    }
+}
+
 // A footer that does not fit below its group's last detail takes that detail
 // to the next page with it: no page begins with a footer alone.
 TEST_F(GenerationTest, AGroupFooterNeverBeginsAPageAlone)
