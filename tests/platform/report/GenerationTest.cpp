@@ -9,8 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
-#include <algorithm>
 #include <QHash>
+
+#include <algorithm>
 
 using namespace report;
 using report::testing::allTexts;
