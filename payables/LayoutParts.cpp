@@ -45,7 +45,7 @@ constexpr std::array<const char*, 9> kSummed{"VALOR_TITULO", "VALOR_ABERTO", "VA
 // The title count: its "Quantidade" label ends at 50.00 mm, the count at 59.80 mm.
 constexpr double kCountLabelRight = 50.00;
 constexpr double kCountRight = 59.80;
-constexpr double kTotalWidth = 20.0; // room for any total, ending at its column's edge
+constexpr double kCountGap = 0.50; // between the label and the widest count
 
 Qt::Alignment alignmentOf(Align align)
 {
@@ -66,12 +66,15 @@ void addLine(Band& band, const QString& name, double left, double top, double le
     line.weightPoints = points;
 }
 
-report::DBCalc& addCalc(Band& band, const QString& field, report::DBCalc::Kind kind, double right, double top,
-                        const Font& font, const QString& mask, const report::Group* group)
+// A total right-aligned in its own column: one wider than the column prints
+// in a smaller size rather than over its neighbour.
+report::DBCalc& addCalc(Band& band, const QString& field, report::DBCalc::Kind kind, double left, double right,
+                        double top, const Font& font, const QString& mask, const report::Group* group)
 {
-    auto& calc = band.add<report::DBCalc>(QRectF(right - kTotalWidth, top, kTotalWidth, 0), field, kind);
+    auto& calc = band.add<report::DBCalc>(QRectF(left, top, right - left, 0), field, kind);
     calc.font = reportFont(font);
     calc.alignment = Qt::AlignRight;
+    calc.shrinkToFit = true;
     calc.mask = mask;
     calc.resetGroup = group;
     return calc;
@@ -184,9 +187,11 @@ void addDetail(Band& detail, std::span<const Column> columns)
         text.font = font;
         text.mask = QString::fromLatin1(column.mask);
         text.alignment = alignmentOf(column.align);
-        // Texts of any length stop at their column's edge; masked numbers
-        // and dates fit their columns.
-        text.clipToFrame = qstrlen(column.mask) == 0;
+        // Texts of any length stop at their column's edge; numbers (the
+        // right-aligned columns) and dates never lose a digit: one too wide
+        // for its column prints smaller.
+        text.clipToFrame = column.align == Align::Left && qstrlen(column.mask) == 0;
+        text.shrinkToFit = !text.clipToFrame;
     }
 }
 
@@ -197,14 +202,14 @@ void addTotals(Band& band, const TotalsRow& row, std::span<const Column> columns
     addText(band, Text{"", row.caption, row.captionFont, row.captionLeft, kTotalsTop, 0});
     const Font& strong = row.summary ? kTotal6Bold : kTotal6;
     addText(band, Text{"", "Quantidade", strong, kCountLabelRight - 15.0, kTotalsTop, 15.0, Align::Right});
-    addCalc(band, QStringLiteral("QTDE_TITULO"), report::DBCalc::Kind::Sum, kCountRight, kTotalsTop, strong,
-            QStringLiteral(",0"), group);
+    addCalc(band, QStringLiteral("QTDE_TITULO"), report::DBCalc::Kind::Sum, kCountLabelRight + kCountGap, kCountRight,
+            kTotalsTop, strong, QStringLiteral(",0"), group);
     for (const char* field : kSummed) {
         const Column& column = columnOf(columns, field);
         // The updated amount stays regular weight even in the summary.
         const bool regular = qstrcmp(field, "VALOR_ATUALIZADO") == 0;
-        addCalc(band, QString::fromLatin1(field), report::DBCalc::Kind::Sum, column.left + column.width, kTotalsTop,
-                regular ? kTotal6 : strong, QStringLiteral(",0.00"), group);
+        addCalc(band, QString::fromLatin1(field), report::DBCalc::Kind::Sum, column.left, column.left + column.width,
+                kTotalsTop, regular ? kTotal6 : strong, QStringLiteral(",0.00"), group);
     }
 }
 
@@ -254,6 +259,7 @@ report::SubReport& addQuotationTable(Band& summary, const QuotationTable& design
     valor.font = reportFont(k7);
     valor.alignment = Qt::AlignRight;
     valor.mask = QStringLiteral("#,0.00;-#,0.00");
+    valor.shrinkToFit = true;
     return sub;
 }
 
@@ -271,9 +277,15 @@ void addPageFooter(report::Report& report, const PageFooter& design, double full
                                                        report::SystemVariable::Kind::PrintDateTime);
     printed.font = reportFont(kFooter8);
     printed.mask = QStringLiteral("dd/mm/yyyy h:nn:ss");
-    auto& page = footer.add<report::SystemVariable>(QRectF(design.pageLeft, kTop, fullWidth - design.pageLeft, 0),
+    // The page number may run into the right margin, as far as a millimetre
+    // short of the paper's edge; "Página 1234 de 1234" is wider than that
+    // and prints smaller.
+    constexpr double kPaperEdgeGap = 1.0;
+    const double paperRight = report.page.pageSize().width() - report.page.margins.left() - kPaperEdgeGap;
+    auto& page = footer.add<report::SystemVariable>(QRectF(design.pageLeft, kTop, paperRight - design.pageLeft, 0),
                                                     report::SystemVariable::Kind::PageNofM);
     page.font = reportFont(kFooter8);
+    page.shrinkToFit = true;
 }
 
 report::Component* findComponent(const report::Report& report, const QString& name)

@@ -36,19 +36,25 @@ QString cutToWidth(const TextLayout& layout, const ReportFont& font, const QStri
 
 } // namespace
 
-void TextComponent::emitText(RenderContext& context, QString text, std::vector<DrawItem>& out) const
+void TextComponent::emitText(RenderContext& context, QString text, std::vector<DrawItem>& out, bool fitNow) const
 {
     if (clipToFrame && !autoSize)
         text = cutToWidth(context.layout, font, text, frame.width(), (alignment & Qt::AlignRight) != 0);
     if (text.isEmpty())
         return;
+    QRectF rect = frame;
+    ReportFont printed = font;
+    if (shrinkToFit && !autoSize && fitNow) {
+        printed = context.layout.fittingFont(font, text, frame.width());
+        // The smaller text stands on the baseline the design's size has.
+        rect.translate(0, context.layout.ascentMm(font) - context.layout.ascentMm(printed));
+    }
     DrawItem item;
     item.kind = DrawItem::Kind::Text;
-    item.font = context.document.fontIndex(font);
+    item.font = context.document.fontIndex(printed);
     item.alignment = alignment | Qt::AlignTop;
     item.color = font.color;
-    QRectF rect = frame;
-    rect.setHeight(std::max(frame.height(), context.layout.lineHeightMm(font)));
+    rect.setHeight(std::max(frame.height(), context.layout.lineHeightMm(printed)));
     if (autoSize) {
         const double width = context.layout.widthMm(font, text);
         if (alignment & Qt::AlignRight)
@@ -177,13 +183,15 @@ void SystemVariable::render(RenderContext& context, std::vector<DrawItem>& out) 
         emitText(context, ui::formatDateTime(mask, context.document.printedAt, context.format), out);
         return;
     }
-    // The text is known only when the page is drawn: keep a placeholder.
+    // The text is known only when the page is drawn: keep a placeholder,
+    // fitted to the frame once the page count is known.
     const auto before = out.size();
-    emitText(context, QStringLiteral("Página 00000 de 00000"), out);
+    emitText(context, QStringLiteral("Página 00000 de 00000"), out, false);
     if (out.size() == before)
         return;
     DrawItem& item = out.back();
     item.kind = DrawItem::Kind::PageText;
+    item.shrinkToFit = shrinkToFit && !autoSize;
     item.variable = kind == Kind::PageNumber ? PageVariable::PageNumber
                   : kind == Kind::PageCount  ? PageVariable::PageCount
                                              : PageVariable::PageNofM;

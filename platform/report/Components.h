@@ -35,7 +35,10 @@ class Group;
 // left- and centre-aligned text and its right edge for right-aligned text.
 // With `clipToFrame` (and no autoSize) a text wider than its frame is cut
 // to it, as the frame's edges would cut it: a right-aligned text loses its
-// start, any other its end.
+// start, any other its end. With `shrinkToFit` (and no autoSize) a text
+// wider than its frame prints whole in a smaller size of its font, the
+// largest that fits, on the same baseline and with the same alignment: a
+// column's amount never runs into its neighbour nor loses a digit.
 class TextComponent : public Component {
 public:
     using Component::Component;
@@ -43,9 +46,12 @@ public:
     Qt::Alignment alignment = Qt::AlignLeft;
     bool autoSize = false;
     bool clipToFrame = false;
+    bool shrinkToFit = false;
 
 protected:
-    void emitText(RenderContext& context, QString text, std::vector<DrawItem>& out) const;
+    // `fitNow` false: a placeholder text, fitted (when shrinkToFit says so)
+    // once its real text is known.
+    void emitText(RenderContext& context, QString text, std::vector<DrawItem>& out, bool fitNow = true) const;
 };
 
 class Label : public TextComponent {

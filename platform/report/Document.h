@@ -24,6 +24,7 @@ struct DrawItem {
     PageVariable variable = PageVariable::PageNumber; // PageText
     bool checked = false;                             // CheckBox
     bool outline = false;                             // Rect: draw its border
+    bool shrinkToFit = false;                         // PageText: fitted to `rect` once the page count is known
     int font = -1;                                    // Text, PageText: index into Document::fonts
     int image = -1;                                   // Image: index into Document::images
     Qt::Alignment alignment = Qt::AlignLeft;

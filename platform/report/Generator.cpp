@@ -143,6 +143,24 @@ void Generator::run()
     finishPage();
     document_.cancelled = cancelled();
     document_.complete = true;
+    fitPageTexts();
+}
+
+// Page numbers that shrink to their frames, now that their texts are known.
+void Generator::fitPageTexts()
+{
+    for (int p = 0; p < document_.pageCount(); ++p) {
+        for (DrawItem& item : document_.pages[size_t(p)].items) {
+            if (item.kind != DrawItem::Kind::PageText || !item.shrinkToFit)
+                continue;
+            const ReportFont font = document_.fonts[size_t(item.font)];
+            const ReportFont fitted = layout_.fittingFont(font, document_.pageText(item.variable, p), item.rect.width());
+            if (fitted == font)
+                continue;
+            item.font = document_.fontIndex(fitted);
+            item.rect.translate(0, layout_.ascentMm(font) - layout_.ascentMm(fitted));
+        }
+    }
 }
 
 std::vector<DBCalc*> Generator::calcsOf(ReportBody& body) const
@@ -281,6 +299,7 @@ Generator::Output Generator::render(Band& band, DataPipeline* pipeline, double x
             out.items[i].rect.translate(0, -fromY);
     }
     out.height = designHeight;
+    out.kind = band.kind();
     if (band.stretch)
         out.height = std::max(out.height, bottomOf(out.items));
     return out;
@@ -300,10 +319,15 @@ void Generator::place(Output&& output)
 
 void Generator::placeNow(Output output)
 {
-    if (y_ + output.height > bodyBottom_ + kEpsilon && y_ > bodyTop_ + kEpsilon) {
+    if (y_ + output.height > bodyBottom_ + kEpsilon && y_ > bodyTop_ + kEpsilon
+        && !(output.kind == BandKind::GroupFooter && carryTailToNextPage(output.height))) {
         finishPage();
         startPage();
     }
+    const size_t firstItem = document_.pages.back().items.size();
+    const double top = y_;
+    const BandKind kind = output.kind;
+    bool split = false;
     // A band taller than a whole page continues on the next pages, cut
     // above the first item that would cross the page's end.
     while (y_ + output.height > bodyBottom_ + kEpsilon) {
@@ -330,10 +354,48 @@ void Generator::placeNow(Output output)
         output = std::move(rest);
         finishPage();
         startPage();
+        split = true;
     }
     const double height = output.height;
     put(output, 0);
+    if (split)
+        tail_.open = false;
+    else
+        noteTail(kind, firstItem, top);
     y_ += height;
+}
+
+void Generator::noteTail(BandKind kind, size_t firstItem, double top)
+{
+    if (kind == BandKind::Detail)
+        tail_ = {true, firstItem, top};
+    else if (kind != BandKind::GroupFooter)
+        tail_.open = false;
+}
+
+// Moves the page's last detail and the footers after it to a new page, for
+// the footer that does not fit below them; false (nothing moved) when they
+// begin the page already or would not fit a page with the footer.
+bool Generator::carryTailToNextPage(double footerHeight)
+{
+    if (!tail_.open || tail_.top <= bodyTop_ + kEpsilon)
+        return false;
+    const double height = y_ - tail_.top;
+    if (height + footerHeight > bodyBottom_ - freshPageTop_ + kEpsilon)
+        return false;
+    std::vector<DrawItem>& items = document_.pages.back().items;
+    const auto first = items.begin() + std::ptrdiff_t(tail_.firstItem);
+    std::vector<DrawItem> carried(std::make_move_iterator(first), std::make_move_iterator(items.end()));
+    items.erase(first, items.end());
+    const double shift = -tail_.top;
+    finishPage();
+    startPage();
+    Output moved;
+    moved.items = std::move(carried);
+    tail_ = {true, document_.pages.back().items.size(), y_};
+    put(moved, shift);
+    y_ += height;
+    return true;
 }
 
 void Generator::put(Output& output, double shiftY)
@@ -406,6 +468,7 @@ void Generator::startPage()
     }
     bodyTop_ = y_;
     freshPageTop_ = y_;
+    tail_.open = false;
 }
 
 void Generator::finishPage()

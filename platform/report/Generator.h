@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Band.h"
 #include "TextLayout.h"
 
 #include <QVariant>
@@ -8,7 +9,6 @@
 
 namespace report {
 
-class Band;
 class DataPipeline;
 class DBCalc;
 class Document;
@@ -31,6 +31,7 @@ private:
         std::vector<DrawItem> items; // band coordinates
         double height = 0;
         double x = 0;                // page position of the band's left edge
+        BandKind kind = BandKind::Detail;
     };
 
     void walk(ReportBody& body, double x);
@@ -47,8 +48,11 @@ private:
     void beginKeep() { ++keepDepth_; }
     void endKeep();
     void flushKept();
+    void noteTail(BandKind kind, size_t firstItem, double top);
+    bool carryTailToNextPage(double footerHeight);
     void startPage();
     void finishPage();
+    void fitPageTexts();
     bool cancelled() const;
 
     Report& report_;
@@ -62,6 +66,14 @@ private:
     bool pageOpen_ = false;
     int keepDepth_ = 0;
     std::vector<Output> kept_;
+    // The page's last detail band and the group footers placed after it,
+    // which a footer that starts a new page takes along: no page begins
+    // with a footer alone.
+    struct Tail {
+        bool open = false;
+        size_t firstItem = 0; // in the page's items
+        double top = 0;
+    } tail_;
     // Band buffers emptied onto a page, kept for their capacity: a report
     // prints bands by the hundred thousand and allocating a buffer for each
     // showed in profiles.

@@ -2,6 +2,7 @@
 
 #include "Document.h"
 
+#include <QFontDatabase>
 #include <QGlyphRun>
 #include <QHash>
 #include <QPainterPath>
@@ -20,7 +21,7 @@ int PdfFaces::faceOf(const QRawFont& font)
     for (size_t i = 0; i < faces_.size(); ++i)
         if (faces_[i].key == key)
             return int(i);
-    faces_.push_back({key, std::make_unique<TrueTypeSubset>(font)});
+    faces_.push_back({key, FontSubset::of(font)});
     return int(faces_.size() - 1);
 }
 
@@ -30,8 +31,28 @@ int PdfFaces::count() const
     return int(faces_.size());
 }
 
+QRawFont PdfFaces::substituteFor(char32_t character, const QFont& like)
+{
+    const std::lock_guard lock(substitutesMutex_);
+    const auto known = substitutes_.find(character);
+    if (known != substitutes_.end())
+        return known->second;
+    QRawFont found;
+    for (const QString& family : QFontDatabase::families()) {
+        QFont candidate = like;
+        candidate.setFamily(family);
+        const QRawFont raw = QRawFont::fromFont(candidate);
+        if (raw.isValid() && raw.supportsCharacter(character) && FontSubset::of(raw)->isValid()) {
+            found = raw;
+            break;
+        }
+    }
+    substitutes_.emplace(character, found);
+    return found;
+}
+
 // Threads may be adding faces: the subset itself never moves.
-const TrueTypeSubset& PdfFaces::face(int id) const
+const FontSubset& PdfFaces::face(int id) const
 {
     const std::lock_guard lock(mutex_);
     return *faces_[size_t(id)].subset;
@@ -376,8 +397,13 @@ PdfPageWriter::PdfPageWriter(const Document& document, double pageHeight, PdfFac
         font.raw.setPixelSize(font.dots);
         font.underline = f.underline;
         font.ascent = font.raw.ascent();
-        if (font.raw.isValid())
+        // A face the file cannot embed is drawn as the fallback path
+        // draws such faces.
+        if (font.raw.isValid()) {
             font.face = faces_.faceOf(font.raw);
+            if (!faces_.face(font.face).isValid())
+                font.face = -1;
+        }
         fonts_.push_back(std::move(font));
     }
 }
@@ -466,38 +492,64 @@ PdfPageWriter::Shaped PdfPageWriter::shapeWithFallback(int fontIndex, const QStr
     shaped.underlineOffset = font.raw.underlinePosition();
     shaped.underlineWidth = font.raw.lineThickness();
 
-    // Which character each glyph stands for, for copying text out.
+    // Which character each glyph stands for, for copying text out. A
+    // character whose face cannot be embedded (a Type 1 font) is written
+    // in a face that can, where the layout put it, or drawn when no face
+    // of the machine has it.
+    QTransform toDots;
+    toDots.scale(scale, scale);
     for (int i = 0; i < text.size(); ++i) {
         const int length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
         for (const QGlyphRun& run : layout.glyphRuns(i, length)) {
             const int face = faces_.faceOf(run.rawFont());
-            for (quint32 glyph : run.glyphIndexes())
-                noteGlyph(face, glyph, text.mid(i, length));
+            const QList<quint32> glyphs = run.glyphIndexes();
+            if (faces_.face(face).isValid()) {
+                for (quint32 glyph : glyphs)
+                    noteGlyph(face, glyph, character);
+                continue;
+            }
+            if (glyphs.isEmpty())
+                continue;
+            const QList<QPointF> positions = run.positions();
+            Shaped::Run piece;
+            piece.x = positions[0].x() * scale;
+            const QRawFont substitute = faces_.substituteFor(character.toUcs4().value(0), measured);
+            quint32 glyph = 0;
+            int count = 1;
+            if (substitute.isValid() && substitute.glyphIndexesForChars(character.constData(), length, &glyph, &count)
+                && count == 1 && glyph != 0) {
+                piece.face = faces_.faceOf(substitute);
+                piece.glyphs += '(';
+                appendGlyph(piece.glyphs, glyph);
+                piece.glyphs += ')';
+                noteGlyph(piece.face, glyph, character);
+                shaped.runs.push_back(std::move(piece));
+                continue;
+            }
+            // Drawn, not written: still seen, though no longer text.
+            for (int g = 0; g < glyphs.size(); ++g) {
+                Shaped::Run outline;
+                outline.x = positions[g].x() * scale;
+                outline.outline = toDots.map(run.rawFont().pathForGlyph(glyphs[g]));
+                if (!outline.outline.isEmpty())
+                    shaped.runs.push_back(std::move(outline));
+            }
         }
         i += length - 1;
     }
     for (const QGlyphRun& run : layout.glyphRuns()) {
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
-        if (glyphs.isEmpty())
-            continue;
         const int face = faces_.faceOf(run.rawFont());
-        const bool embeddable = faces_.face(face).isValid();
+        if (!faces_.face(face).isValid())
+            continue; // written or drawn above
         // Each glyph placed where the layout put it; their fonts' own
         // advances may differ from the layout's.
         for (int g = 0; g < glyphs.size(); ++g) {
             Shaped::Run piece;
             piece.face = face;
             piece.x = positions[g].x() * scale;
-            if (!embeddable) {
-                // Drawn, not written: still seen, though no longer text.
-                QTransform toPoints;
-                toPoints.scale(scale, scale);
-                piece.outline = toPoints.map(run.rawFont().pathForGlyph(glyphs[g]));
-                if (!piece.outline.isEmpty())
-                    shaped.runs.push_back(std::move(piece));
-                continue;
-            }
             piece.glyphs += '(';
             appendGlyph(piece.glyphs, glyphs[g]);
             piece.glyphs += ')';

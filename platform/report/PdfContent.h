@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TrueTypeSubset.h"
+#include "FontSubset.h"
 
 #include <QByteArray>
 #include <QRawFont>
@@ -22,15 +22,21 @@ class PdfFaces {
 public:
     int faceOf(const QRawFont& font);
     int count() const;
-    const TrueTypeSubset& face(int id) const;
+    const FontSubset& face(int id) const;
+    // A face that can be embedded and has `character`, styled as `like`:
+    // for a character whose own fallback face cannot be embedded. Invalid
+    // when no font of the machine has it.
+    QRawFont substituteFor(char32_t character, const QFont& like);
 
 private:
     struct Face {
         QString key;
-        std::unique_ptr<TrueTypeSubset> subset;
+        std::unique_ptr<FontSubset> subset;
     };
     mutable std::mutex mutex_;
     std::vector<Face> faces_;
+    std::mutex substitutesMutex_;
+    std::map<char32_t, QRawFont> substitutes_;
 };
 
 // Glyphs a page writer used, face by face, with the text each one stands

@@ -196,9 +196,9 @@ QByteArray toUnicodeMap(const std::map<quint32, QString>& glyphs)
 
 // A face as a composite font: glyph numbers are the character codes.
 // Returns the number of its font dictionary.
-int writeFace(PdfFile& file, const TrueTypeSubset& face, const std::map<quint32, QString>& glyphs)
+int writeFace(PdfFile& file, const FontSubset& face, const std::map<quint32, QString>& glyphs)
 {
-    const TrueTypeSubset::Metrics m = face.metrics();
+    const FontSubset::Metrics m = face.metrics();
     const double toThousandths = 1000.0 / face.unitsPerEm();
     const auto units = [&](int value) { return QByteArray::number(std::lround(value * toThousandths)); };
     const QByteArray baseName = m.postScriptName.isEmpty() ? QByteArray("Font") : m.postScriptName;
@@ -207,8 +207,11 @@ int writeFace(PdfFile& file, const TrueTypeSubset& face, const std::map<quint32,
     std::set<quint32> used;
     for (const auto& entry : glyphs)
         used.insert(entry.first);
+    // TrueType outlines as a TrueType font; CFF outlines as the bare CFF
+    // program, whose glyphs a reader selects by their numbers.
+    const bool cff = face.outlines() == FontSubset::Outlines::Cff;
     const int program = file.reserve();
-    file.deflated(program, "", face.build(used));
+    file.deflated(program, cff ? "/Subtype /CIDFontType0C" : "", face.build(used));
 
     const int descriptor = file.reserve();
     file.object(descriptor, "<< /Type /FontDescriptor /FontName " + name + " /Flags "
@@ -216,7 +219,7 @@ int writeFace(PdfFile& file, const TrueTypeSubset& face, const std::map<quint32,
                                 + units(m.yMin) + ' ' + units(m.xMax) + ' ' + units(m.yMax) + "] /ItalicAngle "
                                 + number(m.italicAngle) + " /Ascent " + units(m.ascender) + " /Descent "
                                 + units(m.descender) + " /CapHeight " + units(m.ascender)
-                                + " /StemV 80 /FontFile2 " + QByteArray::number(program) + " 0 R >>");
+                                + " /StemV 80 " + (cff ? "/FontFile3 " : "/FontFile2 ") + QByteArray::number(program) + " 0 R >>");
 
     // Widths of runs of consecutive glyph numbers: "first [w w w]".
     QByteArray widths;
@@ -229,10 +232,11 @@ int writeFace(PdfFile& file, const TrueTypeSubset& face, const std::map<quint32,
         widths += "] ";
     }
     const int descendant = file.reserve();
-    file.object(descendant, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name
+    file.object(descendant, "<< /Type /Font /Subtype " + QByteArray(cff ? "/CIDFontType0" : "/CIDFontType2")
+                                + " /BaseFont " + name
                                 + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
                                   " /FontDescriptor " + QByteArray::number(descriptor) + " 0 R /DW 0 /W ["
-                                + widths.trimmed() + "] /CIDToGIDMap /Identity >>");
+                                + widths.trimmed() + ']' + QByteArray(cff ? "" : " /CIDToGIDMap /Identity") + " >>");
     const int unicode = file.reserve();
     file.deflated(unicode, "", toUnicodeMap(glyphs));
     const int font = file.reserve();

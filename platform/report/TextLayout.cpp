@@ -2,10 +2,16 @@
 
 #include <QFontMetricsF>
 
+#include <cmath>
+
 namespace report {
 namespace {
 constexpr double kMmPerInch = 25.4;
-}
+// Sizes a text shrinks to, so that the few texts that shrink add few sizes
+// of a font to a document.
+constexpr double kShrinkStep = 0.1;
+constexpr double kSmallestSize = 1.0;
+} // namespace
 
 TextLayout::TextLayout() : device_(1, 1, QImage::Format_ARGB32)
 {
@@ -35,6 +41,27 @@ double TextLayout::widthMm(const ReportFont& font, const QString& text) const
 double TextLayout::lineHeightMm(const ReportFont& font) const
 {
     return measures(font).lineHeightMm;
+}
+
+double TextLayout::ascentMm(const ReportFont& font) const
+{
+    return metrics(font).ascent() * kMmPerInch / kDpi;
+}
+
+ReportFont TextLayout::fittingFont(const ReportFont& font, const QString& text, double widthMm) const
+{
+    const double natural = this->widthMm(font, text);
+    if (natural <= widthMm || natural <= 0)
+        return font;
+    // Unhinted widths grow with the size: start from the proportional size
+    // and step down while rounding leaves the text a little too wide.
+    ReportFont smaller = font;
+    double size = std::max(std::floor(font.pointSize * widthMm / natural / kShrinkStep) * kShrinkStep, kSmallestSize);
+    for (;; size -= kShrinkStep) {
+        smaller.pointSize = std::round(size * 10) / 10;
+        if (smaller.pointSize <= kSmallestSize || this->widthMm(smaller, text) <= widthMm)
+            return smaller;
+    }
 }
 
 QStringList TextLayout::wrap(const ReportFont& font, const QString& text, double widthMm) const

@@ -23,6 +23,10 @@ public:
 
     double widthMm(const ReportFont& font, const QString& text) const;
     double lineHeightMm(const ReportFont& font) const;
+    double ascentMm(const ReportFont& font) const;
+    // `font` at the largest size (in tenths of a point, down to one point)
+    // at which `text` fits `widthMm`; `font` itself when the text fits.
+    ReportFont fittingFont(const ReportFont& font, const QString& text, double widthMm) const;
     // Breaks at spaces (a word longer than the width is cut by characters)
     // and at line breaks.
     QStringList wrap(const ReportFont& font, const QString& text, double widthMm) const;

@@ -1,42 +1,14 @@
 #include "TrueTypeSubset.h"
 
-#include <QtEndian>
+#include "FontBytes.h"
 
 #include <map>
 
 namespace report {
 namespace {
 
-quint16 u16(const QByteArray& table, qsizetype at)
-{
-    if (at < 0 || at + 2 > table.size())
-        return 0;
-    return qFromBigEndian<quint16>(table.constData() + at);
-}
+using namespace fontbytes;
 
-quint32 u32(const QByteArray& table, qsizetype at)
-{
-    if (at < 0 || at + 4 > table.size())
-        return 0;
-    return qFromBigEndian<quint32>(table.constData() + at);
-}
-
-void put16(QByteArray& out, quint16 value)
-{
-    char bytes[2];
-    qToBigEndian(value, bytes);
-    out.append(bytes, 2);
-}
-
-void put32(QByteArray& out, quint32 value)
-{
-    char bytes[4];
-    qToBigEndian(value, bytes);
-    out.append(bytes, 4);
-}
-
-void set16(QByteArray& table, qsizetype at, quint16 value) { qToBigEndian(value, table.data() + at); }
-void set32(QByteArray& table, qsizetype at, quint32 value) { qToBigEndian(value, table.data() + at); }
 
 quint32 checksum(const QByteArray& data)
 {
@@ -51,11 +23,9 @@ quint32 checksum(const QByteArray& data)
 }
 
 // Offsets into the tables the subset reads.
-constexpr int kHeadUnitsPerEm = 18;
 constexpr int kHeadChecksumAdjustment = 8;
 constexpr int kHeadIndexToLocFormat = 50;
 constexpr int kHheaMetricCount = 34;
-constexpr int kMaxpGlyphCount = 4;
 
 // Composite glyph flags.
 constexpr quint16 kArgsAreWords = 0x0001;
@@ -67,58 +37,14 @@ constexpr quint16 kHaveTwoByTwo = 0x0080;
 } // namespace
 
 TrueTypeSubset::TrueTypeSubset(const QRawFont& font)
-    : head_(font.fontTable("head")), hhea_(font.fontTable("hhea")), maxp_(font.fontTable("maxp")),
-      loca_(font.fontTable("loca")), glyf_(font.fontTable("glyf")), hmtx_(font.fontTable("hmtx")),
-      cvt_(font.fontTable("cvt ")), fpgm_(font.fontTable("fpgm")), prep_(font.fontTable("prep")),
-      post_(font.fontTable("post")), name_(font.fontTable("name"))
+    : FontSubset(font), loca_(font.fontTable("loca")), glyf_(font.fontTable("glyf")), cvt_(font.fontTable("cvt ")),
+      fpgm_(font.fontTable("fpgm")), prep_(font.fontTable("prep"))
 {
-    if (head_.size() < 54 || hhea_.size() < 36 || maxp_.size() < 6 || glyf_.isEmpty() || loca_.isEmpty())
+    if (!commonTablesValid() || glyf_.isEmpty() || loca_.isEmpty())
         return;
-    unitsPerEm_ = u16(head_, kHeadUnitsPerEm);
     longLoca_ = u16(head_, kHeadIndexToLocFormat) == 1;
-    glyphCount_ = u16(maxp_, kMaxpGlyphCount);
-    metricCount_ = u16(hhea_, kHheaMetricCount);
     const qsizetype locaNeeded = qsizetype(glyphCount_ + 1) * (longLoca_ ? 4 : 2);
-    valid_ = unitsPerEm_ > 0 && glyphCount_ > 0 && metricCount_ > 0 && loca_.size() >= locaNeeded
-        && hmtx_.size() >= qsizetype(metricCount_) * 4;
-}
-
-int TrueTypeSubset::advance(quint32 glyph) const
-{
-    if (!valid_)
-        return 0;
-    const quint32 entry = std::min<quint32>(glyph, quint32(metricCount_ - 1));
-    return u16(hmtx_, qsizetype(entry) * 4);
-}
-
-TrueTypeSubset::Metrics TrueTypeSubset::metrics() const
-{
-    Metrics m;
-    m.xMin = qint16(u16(head_, 36));
-    m.yMin = qint16(u16(head_, 38));
-    m.xMax = qint16(u16(head_, 40));
-    m.yMax = qint16(u16(head_, 42));
-    m.ascender = qint16(u16(hhea_, 4));
-    m.descender = qint16(u16(hhea_, 6));
-    m.italicAngle = qint32(u32(post_, 4)) / 65536.0;
-    // The PostScript name (name 6), as Macintosh Roman or Windows UTF-16.
-    const quint16 count = u16(name_, 2);
-    const qsizetype strings = u16(name_, 4);
-    for (quint16 i = 0; i < count && m.postScriptName.isEmpty(); ++i) {
-        const qsizetype record = 6 + qsizetype(i) * 12;
-        const quint16 platform = u16(name_, record);
-        const quint16 id = u16(name_, record + 6);
-        const qsizetype length = u16(name_, record + 8);
-        const qsizetype at = strings + u16(name_, record + 10);
-        if (id != 6 || at + length > name_.size())
-            continue;
-        if (platform == 1)
-            m.postScriptName = name_.mid(at, length);
-        else if (platform == 3 || platform == 0)
-            for (qsizetype c = at; c + 1 < at + length; c += 2)
-                m.postScriptName += char(u16(name_, c) & 0x7f);
-    }
-    return m;
+    valid_ = loca_.size() >= locaNeeded;
 }
 
 QByteArray TrueTypeSubset::glyphData(quint32 glyph) const

@@ -11,6 +11,8 @@
 #include <QFontInfo>
 #include <QHash>
 
+#include <algorithm>
+
 using namespace report;
 using report::testing::allTexts;
 using report::testing::findText;
@@ -374,6 +376,156 @@ TEST_F(GenerationTest, TextsClippedToTheirFrameLoseWhatCrossesItsEdge)
         EXPECT_LE(layout.widthMm(field.font, shown), 10.0) << c.why;
         const QString oneMore = c.keepsEnd ? c.text.right(shown.size() + 1) : c.text.left(shown.size() + 1);
         EXPECT_GT(layout.widthMm(field.font, oneMore), 10.0) << c.why << ": the longest part that fits";
+    }
+}
+
+TEST_F(GenerationTest, TextsShrunkToTheirFrameStayWholeOnTheirBaseline)
+{
+    // At 8 pt an amount of this size is about 23 mm wide.
+    const QString amount = QStringLiteral("999.999.999.999,99");
+    struct Case {
+        const char* why;
+        Qt::Alignment alignment;
+        double frameWidth;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"right-aligned, too wide", Qt::AlignRight, 12, true},
+        {"left-aligned, too wide", Qt::AlignLeft, 12, true},
+        {"far too wide", Qt::AlignRight, 4, true},
+        {"a text that fits keeps its size", Qt::AlignRight, 40, false},
+    };
+    TextLayout layout;
+    for (const Case& c : cases) {
+        MemoryTable rows({"TEXT"});
+        rows.addRow({amount});
+        MemoryPipeline source(rows);
+        Report r;
+        r.pipeline = &source;
+        r.page.margins = QMarginsF(0, 0, 0, 0);
+        r.detail().height = 5;
+        auto& field = r.detail().add<DBText>(QRectF(20, 1, c.frameWidth, 4), QStringLiteral("TEXT"));
+        field.alignment = c.alignment;
+        field.shrinkToFit = true;
+        const auto document = r.generate();
+        const DrawItem* item = findText(*document, amount);
+        ASSERT_NE(item, nullptr) << c.why << ": never cut";
+        const ReportFont& printed = document->fonts.at(size_t(item->font));
+        EXPECT_EQ(item->alignment & Qt::AlignHorizontal_Mask, c.alignment) << c.why;
+        EXPECT_DOUBLE_EQ(item->rect.left(), 20) << c.why;
+        EXPECT_DOUBLE_EQ(item->rect.width(), c.frameWidth) << c.why;
+        const double width = layout.widthMm(printed, amount);
+        if (!c.shrinks) {
+            EXPECT_EQ(printed, field.font) << c.why;
+            continue;
+        }
+        EXPECT_LT(printed.pointSize, field.font.pointSize) << c.why;
+        EXPECT_LE(width, c.frameWidth) << c.why;
+        // The largest size that fits, in tenths of a point.
+        ReportFont larger = printed;
+        larger.pointSize = printed.pointSize + 0.1;
+        EXPECT_GT(layout.widthMm(larger, amount), c.frameWidth) << c.why;
+        EXPECT_EQ(printed.family, field.font.family) << c.why;
+        EXPECT_EQ(printed.bold, field.font.bold) << c.why;
+        // Same baseline as the design's size.
+        EXPECT_NEAR(item->rect.top() + layout.ascentMm(printed), 1 + layout.ascentMm(field.font), 1e-9) << c.why;
+    }
+}
+
+// A page number is fitted once the page count is known: "Página 9 de 12"
+// shrinks, page 1 of a one-page report keeps its size.
+TEST_F(GenerationTest, PageNumbersShrinkToTheirFrameOnceTheCountIsKnown)
+{
+    TextLayout layout;
+    for (const int pages : {1, 12}) {
+        MemoryTable rows({"N"});
+        for (int i = 1; i <= pages; ++i)
+            rows.addRow({qlonglong(i)});
+        MemoryPipeline source(rows);
+        Report r;
+        r.pipeline = &source;
+        r.page.paper = QSizeF(100, 100);
+        r.pageFooter().height = 10;
+        auto& number = r.pageFooter().add<SystemVariable>(QRectF(70, 2, 0, 5), SystemVariable::Kind::PageNofM);
+        const double roomFor = layout.widthMm(number.font, QStringLiteral("Página 1 de 1"));
+        number.frame.setWidth(roomFor + 0.1);
+        number.shrinkToFit = true;
+        r.detail().height = 60; // a row a page
+        r.detail().add<DBText>(QRectF(0, 0, 20, 5), QStringLiteral("N"));
+        const auto document = r.generate();
+        ASSERT_EQ(document->pageCount(), pages);
+        for (int p = 0; p < pages; ++p) {
+            const DrawItem& item = document->pages[size_t(p)].items.back();
+            ASSERT_EQ(item.kind, DrawItem::Kind::PageText);
+            const QString text = document->pageText(item.variable, p);
+            const ReportFont& printed = document->fonts.at(size_t(item.font));
+            EXPECT_LE(layout.widthMm(printed, text), item.rect.width()) << text.toStdString();
+            if (pages == 1)
+                EXPECT_EQ(printed, number.font);
+            else
+                EXPECT_LT(printed.pointSize, number.font.pointSize) << text.toStdString();
+        }
+    }
+}
+
+// A footer that does not fit below its group's last detail takes that detail
+// to the next page with it: no page begins with a footer alone.
+TEST_F(GenerationTest, AGroupFooterNeverBeginsAPageAlone)
+{
+    struct Case {
+        const char* why;
+        int rowsOfFirst;      // rows of group "a", then 3 of group "b"
+        int pageOfLastARow;   // where the last row of "a" prints
+        int pages;
+    };
+    // Body 100 mm: header 10 + rows 10 each + footer 10.
+    const Case cases[] = {
+        {"the break falls exactly before the footer", 9, 1, 2},
+        {"the footer fits the page's end", 8, 0, 2},
+        {"the break falls between rows", 10, 1, 2},
+    };
+    for (const Case& c : cases) {
+        MemoryTable rows({"G", "N"});
+        for (int i = 1; i <= c.rowsOfFirst; ++i)
+            rows.addRow({QStringLiteral("a"), QStringLiteral("a%1").arg(i)});
+        for (int i = 1; i <= 3; ++i)
+            rows.addRow({QStringLiteral("b"), QStringLiteral("b%1").arg(i)});
+        MemoryPipeline source(rows);
+        Report r;
+        r.pipeline = &source;
+        r.page.paper = QSizeF(100, 100);
+        r.page.margins = QMarginsF(0, 0, 0, 0);
+        Group& g = r.addGroup(QStringLiteral("G"));
+        g.header.height = 10;
+        g.header.add<DBText>(QRectF(0, 0, 40, 5), QStringLiteral("G"));
+        g.footer.height = 10;
+        auto& count = g.footer.add<DBCalc>(QRectF(0, 0, 40, 5), QStringLiteral("N"), DBCalc::Kind::Count);
+        count.mask = QStringLiteral("\"Quantidade \"0");
+        count.resetGroup = &g;
+        r.detail().height = 10;
+        r.detail().add<DBText>(QRectF(0, 0, 40, 5), QStringLiteral("N"));
+
+        const auto document = r.generate();
+        EXPECT_EQ(document->pageCount(), c.pages) << c.why;
+        int lastRowPage = -1;
+        int footerPage = -1;
+        ASSERT_NE(findText(*document, QStringLiteral("a%1").arg(c.rowsOfFirst), &lastRowPage), nullptr) << c.why;
+        const DrawItem* footer = findText(*document, QStringLiteral("Quantidade %1").arg(c.rowsOfFirst), &footerPage);
+        ASSERT_NE(footer, nullptr) << c.why;
+        EXPECT_EQ(lastRowPage, c.pageOfLastARow) << c.why;
+        EXPECT_EQ(footerPage, lastRowPage) << c.why;
+        // Every page's items stay inside the page, none over another band's.
+        for (int p = 0; p < document->pageCount(); ++p) {
+            const QStringList texts = pageTexts(*document, p);
+            EXPECT_FALSE(texts.first().startsWith(QStringLiteral("Quantidade"))) << c.why << " page " << p;
+            std::vector<double> tops;
+            for (const DrawItem& item : document->pages[size_t(p)].items) {
+                EXPECT_LE(item.rect.top() + 10, 100 + 1e-6) << c.why;
+                tops.push_back(item.rect.top());
+            }
+            std::sort(tops.begin(), tops.end());
+            EXPECT_EQ(std::adjacent_find(tops.begin(), tops.end()), tops.end()) << c.why << " page " << p;
+        }
     }
 }
 

@@ -1,10 +1,12 @@
 #include "platform/report/Document.h"
 #include "platform/report/PageRenderer.h"
+#include "platform/report/CffSubset.h"
 #include "platform/report/TrueTypeSubset.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -221,6 +223,87 @@ TEST_F(PdfWriterTest, TextStaysTextAndFacesAreEmbeddedOnceAsSubsets)
     // Regular, bold, italic and the face that has the arrow: each once.
     EXPECT_EQ(names.size(), 4) << qPrintable(fonts.out);
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << qPrintable(fonts.out);
+}
+
+// A face with CFF outlines (an OpenType .otf), loaded from the tests' own
+// file so that the case holds whatever fonts the machine has: embedded as a
+// font subset with a Unicode map, so its text stays text, and drawn as the
+// printer draws it.
+TEST_F(PdfWriterTest, FacesWithCffOutlinesAreEmbeddedAsFontsToo)
+{
+    const int loaded = QFontDatabase::addApplicationFont(QStringLiteral(VELTA_REPORT_FIXTURES "/StandardSymbolsPS.otf"));
+    ASSERT_GE(loaded, 0);
+    const QString family = QFontDatabase::applicationFontFamilies(loaded).value(0);
+    report::ReportFont cff = font(16);
+    cff.family = family;
+    ASSERT_FALSE(QRawFont::fromFont(cff.toQFont()).fontTable("CFF ").isEmpty()) << qPrintable(family);
+
+    report::Document doc;
+    doc.pageSize = QSizeF(210, 297);
+    doc.complete = true;
+    doc.fonts = {cff, font(10)};
+    report::Page page;
+    page.items.push_back(text(QStringLiteral("Soma 123 + 456 = 579"), 0, QRectF(20, 20, 150, 10)));
+    page.items.push_back(text(QStringLiteral("(a) [b] {c}"), 0, QRectF(20, 40, 150, 10), Qt::AlignRight));
+    page.items.push_back(text(QStringLiteral("Texto comum"), 1, QRectF(20, 60, 150, 6)));
+    doc.pages.push_back(std::move(page));
+    const QString file = path(QStringLiteral("cff.pdf"));
+    report::writePdf(doc, file);
+
+    const ToolRun check = run(QStringLiteral("qpdf"), {QStringLiteral("--check"), file});
+    EXPECT_EQ(check.exitCode, 0) << qPrintable(check.out + check.err);
+    EXPECT_TRUE(check.err.isEmpty()) << qPrintable(check.err);
+    const ToolRun words = run(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    EXPECT_TRUE(words.err.isEmpty()) << qPrintable(words.err);
+    for (const QString& expected : {QStringLiteral("Soma 123 + 456 = 579"), QStringLiteral("(a) [b] {c}"),
+                                    QStringLiteral("Texto comum")})
+        EXPECT_TRUE(words.out.contains(expected)) << qPrintable(expected + QStringLiteral(" in ") + words.out);
+
+    // name, type (two words for CFF), encoding, emb, sub, uni, object, generation
+    const ToolRun fonts = run(QStringLiteral("pdffonts"), {file});
+    ASSERT_EQ(fonts.exitCode, 0);
+    const QStringList lines = fonts.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    ASSERT_EQ(lines.size(), 2) << qPrintable(fonts.out);
+    const QString cffLine = lines.filter(QStringLiteral("CID Type 0C")).value(0);
+    ASSERT_FALSE(cffLine.isEmpty()) << qPrintable(fonts.out);
+    const QStringList fields = cffLine.simplified().split(QLatin1Char(' '));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z]{6}\\+StandardSymbolsPS$")).match(fields[0]).hasMatch())
+        << qPrintable(cffLine);
+    EXPECT_EQ(fields.mid(fields.size() - 5, 3), QStringList({"yes", "yes", "yes"})) << qPrintable(cffLine);
+
+    // Glyphs right, where the printer puts them.
+    const QImage written = raster(file, 1, 100);
+    ASSERT_FALSE(written.isNull());
+    EXPECT_LT(differingPixels(written, raster(printed(doc), 1, 100), 96), 0.0005);
+    // Not drawn as outlines: the page's content holds no filled paths.
+    const ToolRun content = run(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"),
+                                                         file, path(QStringLiteral("cff-plain.pdf"))});
+    ASSERT_EQ(content.exitCode, 0) << qPrintable(content.err);
+    QFile plain(path(QStringLiteral("cff-plain.pdf")));
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(plain.readAll().contains("\nf\n"));
+}
+
+// The CFF program keeps the outlines of the glyphs used only: a subset of a
+// few glyphs is far smaller than the whole font's.
+TEST(CffSubsetTest, KeepsTheOutlinesOfUsedGlyphsOnly)
+{
+    const QRawFont full(QStringLiteral(VELTA_REPORT_FIXTURES "/StandardSymbolsPS.otf"), 16);
+    ASSERT_TRUE(full.isValid());
+    const auto subset = report::FontSubset::of(full);
+    ASSERT_EQ(subset->outlines(), report::FontSubset::Outlines::Cff);
+    ASSERT_TRUE(subset->isValid());
+    const QList<quint32> glyphs = full.glyphIndexesForString(QStringLiteral("123"));
+    const QByteArray few = subset->build(std::set<quint32>(glyphs.begin(), glyphs.end()));
+    std::set<quint32> every;
+    for (int g = 0; g < subset->glyphCount(); ++g)
+        every.insert(quint32(g));
+    const QByteArray all = subset->build(every);
+    // Every glyph kept: the font's own program but for a few bytes of
+    // rewritten offsets.
+    EXPECT_NEAR(double(all.size()), double(full.fontTable("CFF ").size()), 64);
+    EXPECT_LT(few.size(), all.size() / 2);
+    EXPECT_EQ(few.left(4), full.fontTable("CFF ").left(4)); // the same CFF header
 }
 
 TEST_F(PdfWriterTest, DocumentWithoutPagesGivesOneBlankPage)
