@@ -62,7 +62,7 @@ double cpuSeconds()
 class Boxes : public ui::MessageBoxes {
 public:
     void show(Icon, const QString& text, const QString&) override { shown << text; }
-    bool ask(const QString& text, const QString&) override
+    bool ask(Icon, const QString& text, const QString&) override
     {
         shown << text;
         return false;

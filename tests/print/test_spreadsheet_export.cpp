@@ -208,10 +208,10 @@ TEST_F(SpreadsheetExport, TypedExportCountsItsRowsInAProgressDialogThatIsGoneBef
     // Message boxes that note how many progress dialogs are open when asked.
     struct NotingBoxes : ui::testing::RecordingMessageBoxes {
         explicit NotingBoxes(const int& open) : open(open) {}
-        bool ask(const QString& text, const QString& caption) override
+        bool ask(Icon icon, const QString& text, const QString& caption) override
         {
             openWhenAsked.push_back(open);
-            return RecordingMessageBoxes::ask(text, caption);
+            return RecordingMessageBoxes::ask(icon, text, caption);
         }
         const int& open;
         std::vector<int> openWhenAsked;
