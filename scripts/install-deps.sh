@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev libgl-dev               # Qt Widgets and PrintSupport; Qt's CMake files look for OpenGL
   libsqlite3-dev                       # the embedded database
   libcrypt-dev                         # the embedded database's password hashes (yescrypt of libxcrypt)
+  libpq-dev                            # the server home's driver (PostgreSQL's client library)
+  postgresql-15 postgresql-contrib     # the server home: tests and benchmarks start a throwaway cluster of their own
   libxlsxwriter-dev                    # spreadsheet export
   zlib1g-dev                           # the PDF writer deflates its page streams itself
   libgtest-dev                         # the test suite
