@@ -20,6 +20,13 @@ int Document::imageIndex(const QImage& image)
     return static_cast<int>(images.size() - 1);
 }
 
+Page Document::page(int index) const
+{
+    Page page;
+    pages_.read(index, page);
+    return page;
+}
+
 QString Document::pageText(PageVariable variable, int pageIndex) const
 {
     const QString number = QString::number(pageIndex + 1);

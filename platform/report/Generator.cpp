@@ -150,8 +150,8 @@ void Generator::run()
 void Generator::fitPageTexts()
 {
     for (int p = 0; p < document_.pageCount(); ++p) {
-        for (DrawItem& item : document_.pages[size_t(p)].items) {
-            if (item.kind != DrawItem::Kind::PageText || !item.shrinkToFit)
+        for (DrawItem& item : document_.pageTexts(p)) {
+            if (!item.shrinkToFit)
                 continue;
             const ReportFont font = document_.fonts[size_t(item.font)];
             const ReportFont fitted = layout_.fittingFont(font, document_.pageText(item.variable, p), item.rect.width());
@@ -324,7 +324,7 @@ void Generator::placeNow(Output output)
         finishPage();
         startPage();
     }
-    const size_t firstItem = document_.pages.back().items.size();
+    const size_t firstItem = page_.items.size();
     const double top = y_;
     const BandKind kind = output.kind;
     bool split = false;
@@ -383,7 +383,7 @@ bool Generator::carryTailToNextPage(double footerHeight)
     const double height = y_ - tail_.top;
     if (height + footerHeight > bodyBottom_ - freshPageTop_ + kEpsilon)
         return false;
-    std::vector<DrawItem>& items = document_.pages.back().items;
+    std::vector<DrawItem>& items = page_.items;
     const auto first = items.begin() + std::ptrdiff_t(tail_.firstItem);
     std::vector<DrawItem> carried(std::make_move_iterator(first), std::make_move_iterator(items.end()));
     items.erase(first, items.end());
@@ -392,7 +392,7 @@ bool Generator::carryTailToNextPage(double footerHeight)
     startPage();
     Output moved;
     moved.items = std::move(carried);
-    tail_ = {true, document_.pages.back().items.size(), y_};
+    tail_ = {true, page_.items.size(), y_};
     put(moved, shift);
     y_ += height;
     return true;
@@ -400,12 +400,10 @@ bool Generator::carryTailToNextPage(double footerHeight)
 
 void Generator::put(Output& output, double shiftY)
 {
-    Page& page = document_.pages.back();
     for (DrawItem& item : output.items) {
         item.rect.translate(output.x, y_ + shiftY);
-        page.items.push_back(std::move(item));
+        page_.items.push_back(std::move(item));
     }
-    largestPage_ = std::max(largestPage_, page.items.size());
     recycle(output);
 }
 
@@ -443,10 +441,10 @@ void Generator::flushKept()
 
 void Generator::startPage()
 {
-    // Pages of a report look alike: room for as many items as the fullest
-    // one, so that a page seldom grows (and moves its items) while filling.
-    document_.pages.emplace_back();
-    document_.pages.back().items.reserve(largestPage_);
+    // The page's buffer keeps the room the fullest page so far needed: pages
+    // of a report look alike, so a page seldom grows (and moves its items)
+    // while filling.
+    page_.items.clear();
     pageOpen_ = true;
     const PageSetup& setup = report_.page;
     // The footer's room is kept now, before the page's first band is placed,
@@ -484,6 +482,8 @@ void Generator::finishPage()
             put(out, 0);
         });
     }
+    document_.addPage(page_);
+    page_.items.clear();
     if (control_ && control_->pageDone)
         control_->pageDone(document_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Band.h"
+#include "Document.h"
 #include "TextLayout.h"
 
 #include <QVariant>
@@ -64,6 +65,7 @@ private:
     double bodyBottom_ = 0;
     double freshPageTop_ = 0;
     bool pageOpen_ = false;
+    Page page_; // the page being filled; the document keeps finished ones
     int keepDepth_ = 0;
     std::vector<Output> kept_;
     // The page's last detail band and the group footers placed after it,
@@ -78,7 +80,6 @@ private:
     // prints bands by the hundred thousand and allocating a buffer for each
     // showed in profiles.
     std::vector<std::vector<DrawItem>> spareItems_;
-    size_t largestPage_ = 0; // items of the fullest page so far
 };
 
 } // namespace report

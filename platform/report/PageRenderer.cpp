@@ -162,7 +162,8 @@ void drawItems(QPainter& painter, const Document& document, int pageIndex, TextP
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    for (const DrawItem& item : document.pages[pageIndex].items) {
+    const Page page = document.page(pageIndex);
+    for (const DrawItem& item : page.items) {
         const QRectF rect = scale.rect(item.rect);
         switch (item.kind) {
         case DrawItem::Kind::Text:

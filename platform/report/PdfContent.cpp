@@ -568,7 +568,8 @@ const QByteArray& PdfPageWriter::content(int pageIndex)
     // A pen is never thinner than one dot.
     const auto penWidth = [](float penPoints) { return std::max(1.0, penPoints * kDotsPerPoint); };
 
-    for (const DrawItem& item : document_.pages[size_t(pageIndex)].items) {
+    document_.readPage(pageIndex, page_);
+    for (const DrawItem& item : page_.items) {
         const QRectF rect = dots(item.rect);
         switch (item.kind) {
         case DrawItem::Kind::Text:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Document.h"
 #include "FontSubset.h"
 
 #include <QByteArray>
@@ -72,6 +73,7 @@ private:
     std::vector<Font> fonts_;
     GlyphsUsed used_;
     QByteArray content_;
+    Page page_; // the page being written, read back from the document
     std::unique_ptr<Shaped> scratch_; // the last text shaped in its own font
 };
 

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <exception>
 #include <thread>
+#include <utility>
 
 #include <zlib.h>
 
@@ -25,6 +26,7 @@ namespace {
 constexpr int kCompressionLevel = 1;
 constexpr int kPagesPerThreadAtLeast = 4;
 constexpr int kThreadsAtMost = 8;
+constexpr int kPagesPerBatchAndThread = 32;
 
 // Deflates stream after stream with one zlib state and one output buffer:
 // setting up a state for each page costs more than packing the page.
@@ -69,10 +71,11 @@ QByteArray number(double value)
 }
 
 // The objects of the file as they are written, with the offsets the
-// cross-reference table needs.
+// cross-reference table needs. The bytes go to the device as they add up:
+// a report of many thousand pages is never held whole.
 class PdfFile {
 public:
-    explicit PdfFile(int reserved) : offsets_(size_t(reserved) + 1, 0), next_(reserved + 1)
+    PdfFile(QIODevice& device, int reserved) : device_(device), offsets_(size_t(reserved) + 1, 0), next_(reserved + 1)
     {
         // The comment's high bytes tell transfer programs the file is binary.
         out_ += "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
@@ -89,6 +92,7 @@ public:
         begin(number);
         out_ += body;
         out_ += "\nendobj\n";
+        flushSometimes();
     }
 
     // A compressed stream; `data` already deflated.
@@ -102,6 +106,7 @@ public:
         out_ += ">>\nstream\n";
         out_ += data;
         out_ += "\nendstream\nendobj\n";
+        flushSometimes();
     }
 
     void deflated(int number, const QByteArray& dictionary, const QByteArray& plain)
@@ -109,28 +114,51 @@ public:
         stream(number, dictionary, deflater_.deflate(plain));
     }
 
-    QByteArray finish(int root, int info)
+    void finish(int root, int info)
     {
-        const qsizetype table = out_.size();
+        const qint64 table = offset();
         out_ += "xref\n0 " + QByteArray::number(qsizetype(offsets_.size())) + "\n0000000000 65535 f \n";
-        for (size_t n = 1; n < offsets_.size(); ++n)
+        for (size_t n = 1; n < offsets_.size(); ++n) {
             out_ += QByteArray::number(offsets_[n]).rightJustified(10, '0') + " 00000 n \n";
+            flushSometimes();
+        }
         out_ += "trailer\n<< /Size " + QByteArray::number(qsizetype(offsets_.size())) + " /Root "
             + QByteArray::number(root) + " 0 R /Info " + QByteArray::number(info) + " 0 R >>\nstartxref\n"
             + QByteArray::number(table) + "\n%%EOF\n";
-        return std::move(out_);
+        flush();
     }
 
 private:
+    // Writes in pieces of about this size.
+    static constexpr qsizetype kFlushBytes = 1 << 20;
+
+    qint64 offset() const { return written_ + out_.size(); }
+
     void begin(int number)
     {
-        offsets_[size_t(number)] = out_.size();
+        offsets_[size_t(number)] = offset();
         out_ += QByteArray::number(number) + " 0 obj\n";
     }
 
+    void flushSometimes()
+    {
+        if (out_.size() >= kFlushBytes)
+            flush();
+    }
+
+    void flush()
+    {
+        if (device_.write(out_) != out_.size())
+            throw Error(QStringLiteral("Não foi possível gravar o arquivo PDF"));
+        written_ += out_.size();
+        out_.clear();
+    }
+
+    QIODevice& device_;
     QByteArray out_;
+    qint64 written_ = 0;
     Deflater deflater_;
-    std::vector<qsizetype> offsets_;
+    std::vector<qint64> offsets_;
     int next_;
 };
 
@@ -285,18 +313,14 @@ QByteArray pdfDate(const QDateTime& at)
     return date + ')';
 }
 
-// Content streams of every page, deflated, written by as many threads as
-// the machine has cores; the glyphs each thread used are merged.
-struct WrittenPages {
-    std::vector<QByteArray> streams;
-    GlyphsUsed glyphs;
-};
-
-WrittenPages writePages(const Document& document, double pageHeight, PdfFaces& faces)
+// Content streams of every page, deflated, made by as many threads as the
+// machine has cores a batch of pages at a time and handed to `write` in
+// page order (so that only a batch of streams is held at once). Returns
+// the glyphs the threads used, merged.
+template <typename Write>
+GlyphsUsed writePages(const Document& document, double pageHeight, PdfFaces& faces, Write&& write)
 {
     const int pages = document.pageCount();
-    WrittenPages written;
-    written.streams.resize(size_t(pages));
     const int threads = std::clamp(std::min(QThread::idealThreadCount(), pages / kPagesPerThreadAtLeast), 1,
                                    kThreadsAtMost);
     // The first writer is made here, so the report's own fonts are numbered
@@ -304,33 +328,40 @@ WrittenPages writePages(const Document& document, double pageHeight, PdfFaces& f
     std::vector<std::unique_ptr<PdfPageWriter>> writers;
     for (int t = 0; t < threads; ++t)
         writers.push_back(std::make_unique<PdfPageWriter>(document, pageHeight, faces));
-    std::vector<std::exception_ptr> errors(static_cast<size_t>(threads));
-    std::atomic<int> next{0};
-    const auto work = [&](int t) {
-        try {
-            Deflater deflater;
-            for (int page = next++; page < pages; page = next++)
-                written.streams[size_t(page)] = deflater.deflate(writers[size_t(t)]->content(page));
-        } catch (...) {
-            errors[size_t(t)] = std::current_exception();
+    std::vector<Deflater> deflaters(static_cast<size_t>(threads));
+    const int batch = threads * kPagesPerBatchAndThread;
+    std::vector<QByteArray> streams(size_t(std::min(batch, pages)));
+    for (int from = 0; from < pages; from += batch) {
+        const int to = std::min(pages, from + batch);
+        std::vector<std::exception_ptr> errors(static_cast<size_t>(threads));
+        std::atomic<int> next{from};
+        const auto work = [&](int t) {
+            try {
+                for (int page = next++; page < to; page = next++)
+                    streams[size_t(page - from)] = deflaters[size_t(t)].deflate(writers[size_t(t)]->content(page));
+            } catch (...) {
+                errors[size_t(t)] = std::current_exception();
+            }
+        };
+        {
+            std::vector<std::jthread> others;
+            for (int t = 1; t < threads && from + t * kPagesPerThreadAtLeast < to; ++t)
+                others.emplace_back(work, t);
+            work(0);
         }
-    };
-    {
-        std::vector<std::jthread> others;
-        for (int t = 1; t < threads; ++t)
-            others.emplace_back(work, t);
-        work(0);
+        for (const std::exception_ptr& error : errors)
+            if (error)
+                std::rethrow_exception(error);
+        for (int page = from; page < to; ++page)
+            write(std::exchange(streams[size_t(page - from)], QByteArray()));
     }
-    for (const std::exception_ptr& error : errors)
-        if (error)
-            std::rethrow_exception(error);
 
-    written.glyphs.resize(size_t(faces.count()));
+    GlyphsUsed glyphs(size_t(faces.count()));
     for (const auto& writer : writers)
         for (size_t face = 0; face < writer->glyphsUsed().size(); ++face)
             for (const auto& [glyph, text] : writer->glyphsUsed()[face])
-                written.glyphs[face].emplace(glyph, text);
-    return written;
+                glyphs[face].emplace(glyph, text);
+    return glyphs;
 }
 
 // The paper in whole points, as the printer sizes its pages: a page drawn
@@ -349,22 +380,18 @@ void writePdfFile(const Document& document, QIODevice& device, const QDateTime& 
 {
     const QSize paper = paperPoints(document.pageSize);
     PdfFaces faces;
-    const WrittenPages pages = writePages(document, paper.height(), faces);
 
     enum : int { kCatalog = 1, kPageTree, kInfo, kResources, kReserved = kResources };
-    PdfFile file(kReserved);
+    PdfFile file(device, kReserved);
     file.object(kCatalog, "<< /Type /Catalog /Pages " + QByteArray::number(int(kPageTree)) + " 0 R >>");
     file.object(kInfo, "<< /Creator " + pdfString(QStringLiteral("VELTA")) + " /Producer "
                            + pdfString(QStringLiteral("VELTA")) + " /CreationDate " + pdfDate(created) + " >>");
 
     const QByteArray mediaBox =
         "[0 0 " + QByteArray::number(paper.width()) + ' ' + QByteArray::number(paper.height()) + ']';
-    // A file needs a page: a document without any gets a blank one.
-    std::vector<QByteArray> streams = pages.streams;
-    if (streams.empty())
-        streams.push_back(Deflater().deflate(QByteArray()));
     QByteArray kids;
-    for (const QByteArray& stream : streams) {
+    qsizetype pageCount = 0;
+    const auto writePage = [&](const QByteArray& stream) {
         const int content = file.reserve();
         file.stream(content, QByteArray(), stream);
         const int page = file.reserve();
@@ -372,24 +399,27 @@ void writePdfFile(const Document& document, QIODevice& device, const QDateTime& 
                               + " /Resources " + QByteArray::number(int(kResources)) + " 0 R /Contents "
                               + QByteArray::number(content) + " 0 R >>");
         kids += QByteArray::number(page) + " 0 R ";
-    }
+        ++pageCount;
+    };
+    const GlyphsUsed glyphs = writePages(document, paper.height(), faces, writePage);
+    // A file needs a page: a document without any gets a blank one.
+    if (pageCount == 0)
+        writePage(Deflater().deflate(QByteArray()));
     file.object(kPageTree, "<< /Type /Pages /Kids [" + kids.trimmed() + "] /Count "
-                               + QByteArray::number(qsizetype(streams.size())) + " >>");
+                               + QByteArray::number(pageCount) + " >>");
 
     QByteArray fonts;
     for (int face = 0; face < faces.count(); ++face)
-        if (!pages.glyphs[size_t(face)].empty() && faces.face(face).isValid())
+        if (!glyphs[size_t(face)].empty() && faces.face(face).isValid())
             fonts += "/F" + QByteArray::number(face) + ' '
-                + QByteArray::number(writeFace(file, faces.face(face), pages.glyphs[size_t(face)])) + " 0 R ";
+                + QByteArray::number(writeFace(file, faces.face(face), glyphs[size_t(face)])) + " 0 R ";
     QByteArray images;
     for (size_t i = 0; i < document.images.size(); ++i)
         images += "/Im" + QByteArray::number(qsizetype(i)) + ' '
             + QByteArray::number(writeImage(file, document.images[i])) + " 0 R ";
     file.object(kResources, "<< /ProcSet [/PDF /Text /ImageC] /Font << " + fonts + ">> /XObject << " + images + ">> >>");
 
-    const QByteArray bytes = file.finish(kCatalog, kInfo);
-    if (device.write(bytes) != bytes.size())
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo PDF"));
+    file.finish(kCatalog, kInfo);
 }
 
 } // namespace report

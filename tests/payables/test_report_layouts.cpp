@@ -237,13 +237,13 @@ protected:
     }
 
     // Text items of page 1 whose frame starts at `left` (mm from the band's edge).
-    std::vector<const report::DrawItem*> textsAt(double left) const
+    std::vector<report::DrawItem> textsAt(double left) const
     {
-        std::vector<const report::DrawItem*> out;
-        for (const report::Page& page : document->pages)
-            for (const report::DrawItem& item : page.items)
+        std::vector<report::DrawItem> out;
+        for (int p = 0; p < document->pageCount(); ++p)
+            for (const report::DrawItem& item : document->page(p).items)
                 if (item.kind == report::DrawItem::Kind::Text && std::abs(item.rect.left() - (kMargin + left)) < 0.01)
-                    out.push_back(&item);
+                    out.push_back(item);
         return out;
     }
 
@@ -334,8 +334,8 @@ TEST_F(ReportLayoutsTest, NullDelayPrintsAnEmptyCell)
         }
         ASSERT_GT(nulls, 0) << "the book has titles not yet late";
         QStringList printed;
-        for (const report::DrawItem* item : textsAt(273.84))
-            printed << item->text;
+        for (const report::DrawItem& item : textsAt(273.84))
+            printed << item.text;
         EXPECT_EQ(printed, delays) << "mode " << int(quebra);
     }
 }
@@ -421,11 +421,11 @@ TEST_F(ReportLayoutsTest, ObservationLinesFollowTheBoxAndGrowWithTheirText)
             // Title 8's remark (200 a, then 100 b, cut at 255) takes two lines.
             double aTop = -1;
             double bTop = -1;
-            for (const report::DrawItem* item : textsAt(17.20)) {
-                if (item->text.startsWith(QStringLiteral("aaaa")))
-                    aTop = item->rect.top();
-                if (item->text.contains(QStringLiteral("bbbb")))
-                    bTop = item->rect.top();
+            for (const report::DrawItem& item : textsAt(17.20)) {
+                if (item.text.startsWith(QStringLiteral("aaaa")))
+                    aTop = item.rect.top();
+                if (item.text.contains(QStringLiteral("bbbb")))
+                    bTop = item.rect.top();
             }
             if (imprime) {
                 ASSERT_GE(aTop, 0);
@@ -446,7 +446,7 @@ TEST_F(ReportLayoutsTest, HeaderBoxesShowTheFormsChoicesAtPrintTime)
     print(f);
     // The page header's boxes on page 1, by their place (left, top) in the band.
     std::map<std::pair<double, double>, bool> boxes;
-    for (const report::DrawItem& item : document->pages.at(0).items)
+    for (const report::DrawItem& item : document->page(0).items)
         if (item.kind == report::DrawItem::Kind::CheckBox && item.rect.top() < kMargin + 39.95)
             boxes[{std::round((item.rect.left() - kMargin) * 100) / 100,
                    std::round((item.rect.top() - kMargin) * 100) / 100}] = item.checked;

@@ -295,11 +295,11 @@ TEST_F(GenerationTest, AStretchingMemoGrowsItsBand)
     memo.field = QStringLiteral("NOTE");
     memo.font.pointSize = 6;
     const auto document = r.generate();
-    const DrawItem* shortOne = findText(*document, QStringLiteral("curta"));
+    const auto shortOne = findText(*document, QStringLiteral("curta"));
     ASSERT_NE(shortOne, nullptr);
     double lastLongLine = 0;
     int longLines = 0;
-    for (const DrawItem& item : document->pages[0].items)
+    for (const DrawItem& item : document->page(0).items)
         if (item.text.startsWith(QStringLiteral("palavra"))) {
             ++longLines;
             lastLongLine = std::max(lastLongLine, item.rect.bottom());
@@ -324,7 +324,7 @@ TEST_F(GenerationTest, CheckBoxesBoundAndUnbound)
     r.detail().add<TmyDBCheckBox>(QRectF(0, 0, 3, 3), QStringLiteral("FLAG"));
     const auto document = r.generate();
     std::vector<bool> states;
-    for (const DrawItem& item : document->pages[0].items)
+    for (const DrawItem& item : document->page(0).items)
         if (item.kind == DrawItem::Kind::CheckBox)
             states.push_back(item.checked);
     EXPECT_EQ(states, (std::vector<bool>{true, true, false, false}));
@@ -408,7 +408,7 @@ TEST_F(GenerationTest, TextsShrunkToTheirFrameStayWholeOnTheirBaseline)
         field.alignment = c.alignment;
         field.shrinkToFit = true;
         const auto document = r.generate();
-        const DrawItem* item = findText(*document, amount);
+        const auto item = findText(*document, amount);
         ASSERT_NE(item, nullptr) << c.why << ": never cut";
         const ReportFont& printed = document->fonts.at(size_t(item->font));
         EXPECT_EQ(item->alignment & Qt::AlignHorizontal_Mask, c.alignment) << c.why;
@@ -455,7 +455,7 @@ TEST_F(GenerationTest, PageNumbersShrinkToTheirFrameOnceTheCountIsKnown)
         const auto document = r.generate();
         ASSERT_EQ(document->pageCount(), pages);
         for (int p = 0; p < pages; ++p) {
-            const DrawItem& item = document->pages[size_t(p)].items.back();
+            const DrawItem item = document->page(p).items.back();
             ASSERT_EQ(item.kind, DrawItem::Kind::PageText);
             const QString text = document->pageText(item.variable, p);
             const ReportFont& printed = document->fonts.at(size_t(item.font));
@@ -510,7 +510,7 @@ TEST_F(GenerationTest, AGroupFooterNeverBeginsAPageAlone)
         int lastRowPage = -1;
         int footerPage = -1;
         ASSERT_NE(findText(*document, QStringLiteral("a%1").arg(c.rowsOfFirst), &lastRowPage), nullptr) << c.why;
-        const DrawItem* footer = findText(*document, QStringLiteral("Quantidade %1").arg(c.rowsOfFirst), &footerPage);
+        const auto footer = findText(*document, QStringLiteral("Quantidade %1").arg(c.rowsOfFirst), &footerPage);
         ASSERT_NE(footer, nullptr) << c.why;
         EXPECT_EQ(lastRowPage, c.pageOfLastARow) << c.why;
         EXPECT_EQ(footerPage, lastRowPage) << c.why;
@@ -519,7 +519,7 @@ TEST_F(GenerationTest, AGroupFooterNeverBeginsAPageAlone)
             const QStringList texts = pageTexts(*document, p);
             EXPECT_FALSE(texts.first().startsWith(QStringLiteral("Quantidade"))) << c.why << " page " << p;
             std::vector<double> tops;
-            for (const DrawItem& item : document->pages[size_t(p)].items) {
+            for (const DrawItem& item : document->page(p).items) {
                 EXPECT_LE(item.rect.top() + 10, 100 + 1e-6) << c.why;
                 tops.push_back(item.rect.top());
             }
@@ -575,7 +575,7 @@ TEST(ReportImages, StretchedFillsTheFrameCentredKeepsItsSize)
     centred.center = true;
     const auto document = r.generate();
     std::vector<QRectF> frames;
-    for (const DrawItem& item : document->pages[0].items)
+    for (const DrawItem& item : document->page(0).items)
         if (item.kind == DrawItem::Kind::Image)
             frames.push_back(item.rect.translated(-r.page.margins.left(), -r.page.margins.top()));
     ASSERT_EQ(frames.size(), 2u);

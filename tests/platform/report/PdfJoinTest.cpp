@@ -221,7 +221,7 @@ TEST(PdfJoinTest, LongDocumentWrittenInPartsReadsAsOne)
         number.variable = report::PageVariable::PageNofM;
         number.rect = QRectF(150, 280, 50, 5);
         page.items.push_back(number);
-        document.pages.push_back(std::move(page));
+        document.addPage(page);
     }
     document.complete = true;
     QTemporaryDir dir;

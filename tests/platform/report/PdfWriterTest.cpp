@@ -117,7 +117,7 @@ report::Document sampleDocument(int pages)
         pageNumber.kind = DrawItem::Kind::PageText;
         pageNumber.variable = report::PageVariable::PageNofM;
         page.items.push_back(pageNumber);
-        doc.pages.push_back(std::move(page));
+        doc.addPage(page);
     }
     return doc;
 }
@@ -246,7 +246,7 @@ TEST_F(PdfWriterTest, FacesWithCffOutlinesAreEmbeddedAsFontsToo)
     page.items.push_back(text(QStringLiteral("Soma 123 + 456 = 579"), 0, QRectF(20, 20, 150, 10)));
     page.items.push_back(text(QStringLiteral("(a) [b] {c}"), 0, QRectF(20, 40, 150, 10), Qt::AlignRight));
     page.items.push_back(text(QStringLiteral("Texto comum"), 1, QRectF(20, 60, 150, 6)));
-    doc.pages.push_back(std::move(page));
+    doc.addPage(page);
     const QString file = path(QStringLiteral("cff.pdf"));
     report::writePdf(doc, file);
 

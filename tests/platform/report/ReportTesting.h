@@ -7,13 +7,15 @@
 
 #include <QStringList>
 
+#include <memory>
+
 namespace report::testing {
 
 // The texts of one page in drawing order (page variables resolved).
 inline QStringList pageTexts(const Document& document, int page)
 {
     QStringList texts;
-    for (const DrawItem& item : document.pages.at(page).items) {
+    for (const DrawItem& item : document.page(page).items) {
         if (item.kind == DrawItem::Kind::Text)
             texts << item.text;
         else if (item.kind == DrawItem::Kind::PageText)
@@ -31,14 +33,14 @@ inline QStringList allTexts(const Document& document)
 }
 
 // The first text item reading `text`, or nullptr.
-inline const DrawItem* findText(const Document& document, const QString& text, int* page = nullptr)
+inline std::unique_ptr<DrawItem> findText(const Document& document, const QString& text, int* page = nullptr)
 {
     for (int p = 0; p < document.pageCount(); ++p)
-        for (const DrawItem& item : document.pages[p].items)
+        for (const DrawItem& item : document.page(p).items)
             if (item.kind == DrawItem::Kind::Text && item.text == text) {
                 if (page)
                     *page = p;
-                return &item;
+                return std::make_unique<DrawItem>(item);
             }
     return nullptr;
 }

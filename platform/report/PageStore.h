@@ -1,0 +1,66 @@
+#pragma once
+
+#include "DrawItem.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QHash>
+#include <QRectF>
+#include <QString>
+
+#include <vector>
+
+namespace report {
+
+struct Page;
+
+// Finished pages kept compactly: a report of tens of thousands of pages
+// held as display lists would take gigabytes, while a page's items repeat
+// the same few fonts, colours and coordinates. Each page is a byte string
+// that reads back into exactly the items it was made from (coordinates
+// bit for bit, so that every device draws what it drew before). The page
+// numbers of a page stay items of their own, as they change once the page
+// count is known.
+//
+// Reading is const and safe from several threads once no page is added.
+class PageStore {
+public:
+    PageStore();
+    ~PageStore();
+    PageStore(const PageStore&) = delete;
+    PageStore& operator=(const PageStore&) = delete;
+    PageStore(PageStore&&) noexcept;
+    PageStore& operator=(PageStore&&) noexcept;
+
+    int size() const { return static_cast<int>(pages_.size()); }
+    void append(const Page& page);
+    // The page's items into `page` (its buffer reused).
+    void read(int index, Page& page) const;
+    // The page-number items of a page, in the order they were drawn.
+    std::vector<DrawItem>& pageTexts(int index);
+    // Bytes the stored pages take, for measurements.
+    qint64 byteSize() const;
+
+private:
+    struct Stored {
+        QByteArray bytes;
+        std::vector<DrawItem> pageTexts;
+    };
+    class Writer;
+    class Reader;
+
+    quint32 numberRef(double value);
+    quint32 colorRef(const QColor& color);
+
+    std::vector<Stored> pages_;
+    // Every coordinate and size goes into the pages as a reference to one
+    // of these: a report has few distinct ones. Past a bound the values go
+    // into the pages themselves, so that odd layouts cannot grow it without
+    // end.
+    std::vector<double> numbers_;
+    QHash<quint64, quint32> numberIndex_;
+    std::vector<QColor> colors_;
+    QByteArray scratch_;
+};
+
+} // namespace report
