@@ -89,11 +89,24 @@ int QueryPipeline::recordCount() const
     return query_.active() ? query_.recordCount() : 0;
 }
 
+db::Field* QueryPipeline::field(const QString& name) const
+{
+    if (const auto it = places_.constFind(name); it != places_.constEnd() && it->index < query_.fieldCount()) {
+        db::Field& f = query_.field(it->index);
+        if (f.fieldName() == it->fieldName)
+            return &f;
+    }
+    db::Field* f = query_.findField(name);
+    if (f)
+        places_.insert(name, Place{f->index(), f->fieldName()});
+    return f;
+}
+
 QVariant QueryPipeline::value(const QString& field) const
 {
     if (!query_.active() || eof())
         return QVariant();
-    db::Field* f = query_.findField(field);
+    db::Field* f = this->field(field);
     if (!f)
         throw Error(QStringLiteral("Campo %1 não encontrado").arg(field));
     return pipelineValue(f->value());

@@ -5,6 +5,7 @@
 #include <QHash>
 
 namespace db {
+class Field;
 class Query;
 }
 
@@ -28,7 +29,17 @@ public:
     db::Query& query() const { return query_; }
 
 private:
+    db::Field* field(const QString& name) const;
+
     db::Query& query_;
+    // Where each field asked for by name was found: a report asks for the
+    // same few fields on every row. A place is trusted while the query has
+    // a field of that name there (the query may be reopened in between).
+    struct Place {
+        int index;
+        QString fieldName;
+    };
+    mutable QHash<QString, Place> places_;
 };
 
 } // namespace report

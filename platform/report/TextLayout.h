@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QStringList>
 
+#include <array>
+#include <deque>
 #include <memory>
 
 class QFontMetricsF;
@@ -32,16 +34,29 @@ public:
     QStringList wrap(const ReportFont& font, const QString& text, double widthMm) const;
 
 private:
+    // Widths of texts made only of digits and the separators of numbers and
+    // dates: in fonts that do not kern these, such a text is as wide as its
+    // characters together, which is cheaper to add up than to shape.
+    struct PlainWidths {
+        bool checked = false;
+        bool additive = false;
+        std::array<double, 128> advance{}; // of each plain character, in dots
+    };
     struct Measures {
         ReportFont font;
         std::unique_ptr<QFontMetricsF> metrics;
         double lineHeightMm; // asked for by every text item: kept, not measured again
+        PlainWidths plain;
+        QHash<QString, double> widths; // in dots, of texts measured before
     };
-    const Measures& measures(const ReportFont& font) const;
+    Measures& measures(const ReportFont& font) const;
     const QFontMetricsF& metrics(const ReportFont& font) const { return *measures(font).metrics; }
+    static void checkPlainWidths(Measures& measures);
+    static double widthDots(Measures& measures, const QString& text);
 
     QImage device_;
-    mutable std::vector<Measures> cache_;
+    // Measures stay where they are while more are added: a std::deque.
+    mutable std::deque<Measures> cache_;
 };
 
 } // namespace report

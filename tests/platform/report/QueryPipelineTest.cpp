@@ -79,3 +79,20 @@ TEST_F(QueryPipelineTest, AClosedQueryIsAnEmptySource)
     EXPECT_TRUE(p.eof());
     EXPECT_EQ(p.recordCount(), 0);
 }
+
+TEST_F(QueryPipelineTest, AQueryReopenedWithOtherColumnsIsReadByItsNewNames)
+{
+    report::QueryPipeline p(query);
+    p.first();
+    EXPECT_EQ(p.value(QStringLiteral("NOME")).toString(), QStringLiteral("um"));
+    EXPECT_EQ(p.value(QStringLiteral("dia")).toDateTime().date(), QDate(2025, 3, 5));
+
+    // The same names at other places, and one name gone.
+    query.close();
+    query.setSqlText(QStringLiteral("SELECT NOME, N AS DIA FROM T ORDER BY N DESC"));
+    query.open();
+    p.first();
+    EXPECT_EQ(p.value(QStringLiteral("NOME")).toString(), QStringLiteral("três"));
+    EXPECT_EQ(p.value(QStringLiteral("dia")).toDouble(), 3.0);
+    EXPECT_THROW(p.value(QStringLiteral("N")), report::Error);
+}
