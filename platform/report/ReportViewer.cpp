@@ -47,6 +47,7 @@ void ReportViewer::produce()
     auto document = std::make_shared<Document>();
     document_ = document;
     page_ = 0;
+    followToLast_ = false;
     cachePage_ = -1;
 
     GenerationControl control;
@@ -66,6 +67,8 @@ void ReportViewer::produce()
             updateScrollBars();
             emit pageChanged();
         }
+        if (followToLast_)
+            showPage(d.pageCount() - 1);
         viewport()->update();
         QCoreApplication::processEvents();
     };
@@ -75,6 +78,7 @@ void ReportViewer::produce()
     } catch (...) {
         if (self) {
             control_ = nullptr;
+            followToLast_ = false;
             setStatus(tr("Geração interrompida por erro"));
         }
         throw;
@@ -83,6 +87,10 @@ void ReportViewer::produce()
         return;
     control_ = nullptr;
     cachePage_ = -1;
+    if (followToLast_) {
+        followToLast_ = false;
+        showPage(pageCount() - 1);
+    }
     updateScrollBars();
     refreshStatus();
     viewport()->update();
@@ -99,11 +107,25 @@ int ReportViewer::pageCount() const
     return document_ ? document_->pageCount() : 0;
 }
 
-void ReportViewer::firstPage() { showPage(0); }
-void ReportViewer::priorPage() { showPage(page_ - 1); }
-void ReportViewer::nextPage() { showPage(page_ + 1); }
-void ReportViewer::lastPage() { showPage(pageCount() - 1); }
-void ReportViewer::gotoPage(int pageNo) { showPage(pageNo - 1); }
+void ReportViewer::firstPage() { moveTo(0); }
+void ReportViewer::priorPage() { moveTo(page_ - 1); }
+void ReportViewer::nextPage() { moveTo(page_ + 1); }
+void ReportViewer::gotoPage(int pageNo) { moveTo(pageNo - 1); }
+
+void ReportViewer::lastPage()
+{
+    // The last page made so far is not the report's last while the rest
+    // is still being made.
+    if (control_)
+        followToLast_ = true;
+    showPage(pageCount() - 1);
+}
+
+void ReportViewer::moveTo(int index)
+{
+    followToLast_ = false;
+    showPage(index);
+}
 
 void ReportViewer::showPage(int index)
 {

@@ -36,9 +36,13 @@ public:
     void firstPage();
     void priorPage();
     void nextPage();
+    // The report's last page: while pages are still being made, the viewer
+    // follows the newest page until the last one is made (or the generation
+    // is cancelled); moving to another page stops following.
     void lastPage();
     // 1-based; a number outside the document shows the nearest page.
     void gotoPage(int pageNo);
+    bool isFollowingToLastPage() const { return followToLast_; }
     int absolutePageNo() const { return page_ + 1; }
     int pageCount() const;
 
@@ -67,6 +71,7 @@ protected:
 
 private:
     void showPage(int index);
+    void moveTo(int index); // a move the user asked for
     void setStatus(const QString& text);
     void refreshStatus();
     const QImage& pageImage();
@@ -76,6 +81,7 @@ private:
     std::shared_ptr<Document> document_;
     GenerationControl* control_ = nullptr; // set while producing
     int page_ = 0;
+    bool followToLast_ = false;
     ZoomSetting zoom_ = ZoomSetting::PageWidth;
     int percent_ = 100;
     QString status_;

@@ -171,3 +171,70 @@ TEST(ReportViewer, CancellingKeepsThePagesMade)
     EXPECT_LT(viewer.pageCount(), 10);
     EXPECT_TRUE(viewer.statusText().startsWith(QStringLiteral("Geração cancelada")));
 }
+
+// "Last page" pressed while the pages are still being made goes to the
+// report's last page once it is made, not to the last one made so far;
+// cancelling stops on the last page made, and moving elsewhere stops
+// following.
+TEST(ReportViewer, LastPageWhileProducingGoesToTheReportsLastPage)
+{
+    report::MemoryTable rows({"N"});
+    for (int i = 0; i < 2000; ++i)
+        rows.addRow({qlonglong(i)});
+    report::MemoryPipeline pipeline(rows);
+    report::Report r;
+    r.pipeline = &pipeline;
+    r.detail().height = 5;
+    r.detail().add<report::DBText>(QRectF(0, 0, 20, 5), QStringLiteral("N"));
+    r.pageFooter().height = 5;
+    r.pageFooter().add<report::SystemVariable>(QRectF(0, 0, 50, 5), report::SystemVariable::Kind::PageNofM);
+
+    enum class Then { Nothing, Cancel, GoFirst };
+    struct Case { const char* why; Then then; };
+    for (const Case& c : {Case{"last pressed on the first page made", Then::Nothing},
+                          Case{"last pressed, then cancelled", Then::Cancel},
+                          Case{"last pressed, then the first page asked for", Then::GoFirst}}) {
+        pipeline.first();
+        ReportViewer viewer;
+        viewer.resize(600, 400);
+        viewer.setReport(&r);
+        bool pressed = false;
+        int pagesWhenPressed = 0;
+        bool followed = false;
+        // The user's click arrives through the event loop the viewer runs between pages.
+        QObject::connect(&viewer, &ReportViewer::statusChanged, &viewer, [&] {
+            if (!viewer.isProducing())
+                return;
+            if (!pressed) {
+                pressed = true;
+                pagesWhenPressed = viewer.pageCount();
+                viewer.lastPage();
+                followed = viewer.isFollowingToLastPage();
+                if (c.then == Then::Cancel)
+                    viewer.cancel();
+                if (c.then == Then::GoFirst)
+                    viewer.firstPage();
+            }
+        }, Qt::QueuedConnection);
+        viewer.produce();
+        ASSERT_TRUE(pressed) << c.why;
+        EXPECT_TRUE(followed) << c.why;
+        EXPECT_FALSE(viewer.isFollowingToLastPage()) << c.why;
+        switch (c.then) {
+        case Then::Nothing:
+            EXPECT_GT(viewer.pageCount(), pagesWhenPressed + 30) << c.why;
+            EXPECT_EQ(viewer.absolutePageNo(), viewer.pageCount()) << c.why;
+            EXPECT_EQ(viewer.statusText(), QStringLiteral("Página %1 de %1").arg(viewer.pageCount())) << c.why;
+            break;
+        case Then::Cancel:
+            EXPECT_TRUE(viewer.document()->cancelled) << c.why;
+            EXPECT_EQ(viewer.absolutePageNo(), viewer.pageCount()) << c.why;
+            EXPECT_TRUE(viewer.statusText().startsWith(QStringLiteral("Geração cancelada"))) << c.why;
+            break;
+        case Then::GoFirst:
+            EXPECT_GT(viewer.pageCount(), 30) << c.why;
+            EXPECT_EQ(viewer.absolutePageNo(), 1) << c.why;
+            break;
+        }
+    }
+}
