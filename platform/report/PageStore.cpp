@@ -2,7 +2,11 @@
 
 #include "Document.h"
 
+#include "Error.h"
+
 #include <cstring>
+
+#include <zlib.h>
 
 namespace report {
 namespace {
@@ -126,8 +130,8 @@ private:
 // Reads items back in the order they were written.
 class PageStore::Reader {
 public:
-    Reader(const PageStore& store, const Stored& page) : store_(store), page_(page),
-        at_(page.bytes.constData()), end_(at_ + page.bytes.size()) {}
+    Reader(const PageStore& store, const Stored& page, const QByteArray& bytes) : store_(store), page_(page),
+        at_(bytes.constData()), end_(at_ + bytes.size()) {}
 
     bool atEnd() const { return at_ >= end_; }
 
@@ -259,9 +263,17 @@ void PageStore::append(const Page& page)
             writer.item(item);
         }
     }
-    // Its own copy, exactly as long as the page: the scratch buffer keeps
-    // the room for the next page.
-    stored.bytes = QByteArray(scratch_.constData(), scratch_.size());
+    // The fastest level: pages are deflated as fast as they are made, to
+    // about a third.
+    uLongf packedSize = compressBound(uLong(scratch_.size()));
+    packed_.resize(qsizetype(packedSize));
+    if (compress2(reinterpret_cast<Bytef*>(packed_.data()), &packedSize,
+                  reinterpret_cast<const Bytef*>(scratch_.constData()), uLong(scratch_.size()), 1) != Z_OK)
+        throw Error(QStringLiteral("Não foi possível guardar a página %1").arg(size() + 1));
+    // Its own copy, exactly as long as it needs: the buffers keep their
+    // room for the next page.
+    stored.packed = QByteArray(packed_.constData(), qsizetype(packedSize));
+    stored.size = quint32(scratch_.size());
     pages_.push_back(std::move(stored));
 }
 
@@ -269,7 +281,12 @@ void PageStore::read(int index, Page& page) const
 {
     page.items.clear();
     const Stored& stored = pages_.at(size_t(index));
-    Reader reader(*this, stored);
+    QByteArray bytes(qsizetype(stored.size), Qt::Uninitialized);
+    uLongf size = stored.size;
+    if (uncompress(reinterpret_cast<Bytef*>(bytes.data()), &size, reinterpret_cast<const Bytef*>(stored.packed.constData()),
+                   uLong(stored.packed.size())) != Z_OK || size != stored.size)
+        throw Error(QStringLiteral("Não foi possível ler a página %1").arg(index + 1));
+    Reader reader(*this, stored, bytes);
     while (!reader.atEnd())
         reader.item(page.items);
 }
@@ -283,7 +300,7 @@ qint64 PageStore::byteSize() const
 {
     qint64 bytes = qint64(numbers_.size()) * qint64(sizeof(double) * 3);
     for (const Stored& page : pages_)
-        bytes += page.bytes.size() + qint64(sizeof(Stored))
+        bytes += page.packed.size() + qint64(sizeof(Stored))
             + qint64(page.pageTexts.size() * sizeof(DrawItem));
     return bytes;
 }

@@ -17,8 +17,9 @@ struct Page;
 // Finished pages kept compactly: a report of tens of thousands of pages
 // held as display lists would take gigabytes, while a page's items repeat
 // the same few fonts, colours and coordinates. Each page is a byte string
-// that reads back into exactly the items it was made from (coordinates
-// bit for bit, so that every device draws what it drew before). The page
+// (deflated: its rows repeat one another) that reads back into exactly the
+// items it was made from (coordinates bit for bit, so that every device
+// draws what it drew before). The page
 // numbers of a page stay items of their own, as they change once the page
 // count is known.
 //
@@ -43,7 +44,8 @@ public:
 
 private:
     struct Stored {
-        QByteArray bytes;
+        QByteArray packed;   // the page's items encoded, then deflated
+        quint32 size = 0;    // of the encoding before deflating
         std::vector<DrawItem> pageTexts;
     };
     class Writer;
@@ -61,6 +63,7 @@ private:
     QHash<quint64, quint32> numberIndex_;
     std::vector<QColor> colors_;
     QByteArray scratch_;
+    QByteArray packed_;
 };
 
 } // namespace report
