@@ -18,10 +18,23 @@ namespace {
 constexpr auto kDateFormat = "dd/mm/yyyy";
 constexpr double kDefaultColumnWidth = 8.43; // the spreadsheet's own default
 
-QString displayText(const db::Field& field)
-{
-    return ui::formatValue(field.displayFormat(), db::toQVariant(field.value()));
-}
+// The display masks of a query's columns, each parsed once (and again only
+// when a column's mask changes), for writing row after row.
+class ColumnMasks {
+public:
+    explicit ColumnMasks(int columns) : masks_(static_cast<size_t>(columns)) {}
+
+    QString displayText(int column, const db::Field& field)
+    {
+        ui::DisplayMask& mask = masks_[static_cast<size_t>(column)];
+        if (mask.text() != field.displayFormat())
+            mask = ui::DisplayMask(field.displayFormat());
+        return mask.format(db::toQVariant(field.value()));
+    }
+
+private:
+    std::vector<ui::DisplayMask> masks_;
+};
 
 // Values the access layer keeps as currency or as integers of another size
 // than 32 bits are not plain numbers to the typed export.
@@ -51,7 +64,8 @@ void writeDateOrText(xlsx::Sheet& sheet, int row, int column, double days, const
         sheet.writeText(row, column, text());
 }
 
-void writeTypedCell(xlsx::Sheet& sheet, int row, int column, const db::Field& field, xlsx::CellFormat* dateFormat)
+void writeTypedCell(xlsx::Sheet& sheet, int row, int column, const db::Field& field, xlsx::CellFormat* dateFormat,
+                    ColumnMasks& masks)
 {
     const db::Variant& value = field.value();
     if (value.isEmptyOrNull())
@@ -71,12 +85,13 @@ void writeTypedCell(xlsx::Sheet& sheet, int row, int column, const db::Field& fi
         }
         break;
     case db::FieldKind::DateTime:
-        writeDateOrText(sheet, row, column, field.asDateTime(), [&] { return displayText(field); }, dateFormat);
+        writeDateOrText(sheet, row, column, field.asDateTime(), [&] { return masks.displayText(column, field); },
+                        dateFormat);
         return;
     default:
         break;
     }
-    sheet.writeText(row, column, displayText(field));
+    sheet.writeText(row, column, masks.displayText(column, field));
 }
 
 } // namespace
@@ -88,11 +103,12 @@ bool writeTypedRows(db::Query& query, xlsx::Workbook& book, xlsx::Sheet& sheet, 
     const int fields = query.fieldCount();
     for (int c = 0; c < fields; ++c)
         sheet.writeText(0, c, query.field(c).displayLabel());
+    ColumnMasks masks(fields);
     int row = 0;
     for (; !query.eof(); query.next()) {
         ++row;
         for (int c = 0; c < fields; ++c)
-            writeTypedCell(sheet, row, c, query.field(c), dateFormat);
+            writeTypedCell(sheet, row, c, query.field(c), dateFormat, masks);
         if (written && !written(row))
             return false;
     }
