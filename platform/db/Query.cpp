@@ -7,22 +7,12 @@
 
 namespace db {
 
-namespace {
-
-const Variant& nullValue()
-{
-    static const Variant v = Variant::null();
-    return v;
-}
-
-} // namespace
-
 Field::Field(Query& owner, int index, ColumnInfo info) : owner_(owner), index_(index), info_(std::move(info)) {}
 
-const Variant& Field::value() const
+Variant Field::value() const
 {
     if (owner_.current_ < 0)
-        return nullValue();
+        return Variant::null();
     return owner_.value(owner_.current_, index_);
 }
 
@@ -113,13 +103,23 @@ void Query::open()
         throw Error(QStringLiteral("O comando não retorna registros"));
 
     fields_.clear();
-    rows_.clear();
+    fieldsByName_.clear();
+    fieldsByFoldedName_.clear();
+    rows_.reset(static_cast<int>(columns.size()));
     fields_.reserve(columns.size());
-    for (size_t i = 0; i < columns.size(); ++i)
+    for (size_t i = 0; i < columns.size(); ++i) {
         fields_.push_back(std::make_unique<Field>(*this, static_cast<int>(i), columns[i]));
+        // The first of names equal without regard to case answers, as a
+        // search from the left would, however the name is spelt.
+        const QString folded = columns[i].name.toCaseFolded();
+        if (!fieldsByFoldedName_.contains(folded))
+            fieldsByFoldedName_.insert(folded, static_cast<int>(i));
+        if (!fieldsByName_.contains(columns[i].name))
+            fieldsByName_.insert(columns[i].name, fieldsByFoldedName_.value(folded));
+    }
     std::vector<Variant> row;
     while (cursor->fetch(row))
-        rows_.push_back(std::move(row));
+        rows_.append(row);
 
     active_ = true;
     openOn_ = &db;
@@ -147,7 +147,9 @@ void Query::close()
         openOn_->detach(this);
     openOn_ = nullptr;
     fields_.clear();
-    rows_.clear();
+    fieldsByName_.clear();
+    fieldsByFoldedName_.clear();
+    rows_.reset(0);
     current_ = -1;
     eof_ = bof_ = true;
 }
@@ -168,10 +170,12 @@ Field& Query::field(int index)
 
 Field* Query::findField(const QString& name)
 {
-    for (auto& f : fields_) {
-        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return f.get();
-    }
+    // Callers nearly always spell a name as the statement does: that costs
+    // one lookup and no folding.
+    if (const auto it = fieldsByName_.constFind(name); it != fieldsByName_.constEnd())
+        return fields_[*it].get();
+    if (const auto it = fieldsByFoldedName_.constFind(name.toCaseFolded()); it != fieldsByFoldedName_.constEnd())
+        return fields_[*it].get();
     return nullptr;
 }
 
@@ -218,7 +222,7 @@ void Query::prior()
 void Query::moveTo(int row)
 {
     requireActive("posicionar");
-    if (rows_.empty()) {
+    if (rows_.isEmpty()) {
         current_ = -1;
         eof_ = bof_ = true;
         return;
@@ -228,15 +232,15 @@ void Query::moveTo(int row)
     eof_ = false;
 }
 
-const Variant& Query::value(int row, int column) const
+Variant Query::value(int row, int column) const
 {
-    return rows_.at(row).at(column);
+    return rows_.value(row, column);
 }
 
 void Query::setValue(int row, int column, const Variant& v)
 {
     requireActive("alterar");
-    rows_.at(row).at(column) = v;
+    rows_.setValue(row, column, v);
 }
 
 } // namespace db

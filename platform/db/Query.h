@@ -2,7 +2,9 @@
 
 #include "Driver.h"
 #include "Params.h"
+#include "RowStore.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -29,7 +31,8 @@ public:
     const QString& displayFormat() const { return format_; }
     void setDisplayFormat(const QString& mask) { format_ = mask; }
 
-    const Variant& value() const;
+    // The value at the query's current row (Null when there is none).
+    Variant value() const;
     bool isNull() const { return value().isEmptyOrNull(); }
     QString asString() const;    // plain text form, empty for null
     double asFloat() const;
@@ -84,7 +87,9 @@ public:
     int fieldCount() const { return static_cast<int>(fields_.size()); }
     Field& field(int index);
     Field& fieldByName(const QString& name);   // throws when absent
-    Field* findField(const QString& name);     // without regard to case
+    // Without regard to case; the first of equal names. Looked up, not
+    // searched: callers ask by name for every value they read.
+    Field* findField(const QString& name);
 
     // Navigation. eof() is true after next() from the last row or when empty.
     void first();
@@ -93,12 +98,13 @@ public:
     void last();
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
-    bool isEmpty() const { return rows_.empty(); }
-    int recordCount() const { return static_cast<int>(rows_.size()); }
+    bool isEmpty() const { return rows_.isEmpty(); }
+    int recordCount() const { return rows_.rowCount(); }
     int recNo() const { return current_; }          // 0-based; -1 when empty
     void moveTo(int row);
 
-    const Variant& value(int row, int column) const;
+    // Values come back by value: the rows are held compactly, not as Variants.
+    Variant value(int row, int column) const;
     void setValue(int row, int column, const Variant& v);
 
     // The alias's database object; throws when the alias is unknown.
@@ -117,7 +123,10 @@ private:
     Database* openOn_ = nullptr;
     long long rowsAffected_ = 0;
     std::vector<std::unique_ptr<Field>> fields_;
-    std::vector<std::vector<Variant>> rows_;
+    // Field indexes by name as the statement spells it, and case-folded.
+    QHash<QString, int> fieldsByName_;
+    QHash<QString, int> fieldsByFoldedName_;
+    RowStore rows_;
     int current_ = -1;
     bool eof_ = true;
     bool bof_ = true;

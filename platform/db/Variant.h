@@ -72,6 +72,7 @@ public:
     bool operator==(const Variant& other) const;
 
 private:
+    friend class RowStore;   // stores the values compactly and makes them again
     using Storage = std::variant<std::monostate, int64_t, double, bool, QString, QByteArray>;
 
     Variant(VarType t, Storage s) : type_(t), value_(std::move(s)) {}

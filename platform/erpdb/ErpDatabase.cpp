@@ -3,6 +3,7 @@
 #include "Accounts.h"
 #include "Integrity.h"
 #include "Packages.h"
+#include "ReadingSettings.h"
 #include "Rights.h"
 #include "Routines.h"
 #include "Schema.h"
@@ -302,10 +303,9 @@ sqlite3* open(const QString& dir, const QString& user, const QString& password)
     attachFiles(db.get(), dir, "rw");
     IntegrityCheck(dir).run(db.get());
     useWriteAheadLog(db.get());
-    // The report reads every title several times through the package
-    // routines: keep the pages in memory instead of rereading them.
-    for (const char* schema : kSchemas)
-        execScript(db.get(), (QByteArrayLiteral("PRAGMA ") + schema + ".cache_size = -32768").constData());
+    // After the integrity check and the switch to the log: the check reads
+    // the files as they are, and a mapping never changes how a write lands.
+    applyReadingSettings(db.get(), ReadingSettings::forData(databaseBytes(dir), physicalMemoryBytes()));
     Accounts accounts(db.get());
     if (!accounts.checkLogin(user, password))
         throwLogonDenied();

@@ -222,3 +222,32 @@ TEST(Database, UnknownAliasAndUnknownDriverAreErrors)
 }
 
 } // namespace
+
+namespace {
+
+// Names are found without regard to case (accented letters too), the first
+// of two equal names answers, and a reopened query finds the new statement's
+// fields only.
+TEST(QueryFieldNames, FoundWithoutRegardToCaseFirstOfEqualNames)
+{
+    testsupport::ScriptedConnection host;
+    host.answer("FROM A", {{"AÇÃO", db::FieldKind::Text}, {"Valor", db::FieldKind::Float}, {"VALOR", db::FieldKind::Float}},
+                {{db::Variant::fromString("x"), db::Variant::fromDouble(1), db::Variant::fromDouble(2)}});
+    host.answer("FROM B", {{"OUTRO", db::FieldKind::Text}}, {{db::Variant::fromString("y")}});
+    db::Database database("Data_Base");
+    database.bind(&host);
+    db::Query q;
+    q.setSqlText("SELECT * FROM A");
+    q.open();
+    EXPECT_EQ(q.fieldByName("ação").asString(), "x");
+    EXPECT_EQ(q.findField("valor")->index(), 1);
+    EXPECT_EQ(q.findField("VALOR")->index(), 1) << "the first equal name, even when another is spelt so";
+    EXPECT_EQ(q.findField("vAlOr")->index(), 1);
+    q.setSqlText("SELECT * FROM B");
+    q.open();
+    EXPECT_EQ(q.findField("AÇÃO"), nullptr);
+    EXPECT_EQ(q.fieldByName("outro").asString(), "y");
+    database.unbind();
+}
+
+} // namespace
