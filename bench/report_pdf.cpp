@@ -11,7 +11,7 @@
 #include "platform/report/PageRenderer.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/text/FormatSettings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

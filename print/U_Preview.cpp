@@ -7,7 +7,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/KeyConventions.h"
 #include "platform/ui/SpeedButton.h"
-#include "platform/ui/TextConversions.h"
+#include "platform/text/TextConversions.h"
 #include "platform/ui/WindowFont.h"
 
 #include <QAction>

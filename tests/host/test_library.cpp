@@ -17,7 +17,7 @@
 #include "platform/erpdb/ErpDatabase.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/text/FormatSettings.h"
 #include "platform/ui/testing/FakeDialogs.h"
 #include "payables/U_RTituloPagarGeral.h"
 #include "session/U_Datamodule_Library.h"

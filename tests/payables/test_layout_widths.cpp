@@ -6,7 +6,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/MemoryPipeline.h"
 #include "platform/report/PageRenderer.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/text/FormatSettings.h"
 #include "tests/support/PdfWords.h"
 #include "tests/support/QtTestApp.h"
 
