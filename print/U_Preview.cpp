@@ -3,7 +3,7 @@
 #include "U_RelatorioExportar.h"
 
 #include "controls/NumEdit.h"
-#include "platform/report/ReportViewer.h"
+#include "platform/viewer/ReportViewer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/KeyConventions.h"
 #include "platform/ui/SpeedButton.h"

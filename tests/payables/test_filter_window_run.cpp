@@ -9,7 +9,7 @@
 #include "controls/RadioGroup.h"
 #include "platform/ui/SpeedButton.h"
 #include "session/U_VELTA.h"
-#include "platform/report/ReportViewer.h"
+#include "platform/viewer/ReportViewer.h"
 #include "print/U_Preview.h"
 
 #include <QApplication>
