@@ -12,7 +12,7 @@
 #include "platform/ui/Application.h"
 #include "platform/text/FormatSettings.h"
 #include "platform/text/TextConversions.h"
-#include "payables/U_RTituloPagarGeral.h"
+#include "payables/window/U_RTituloPagarGeral.h"
 #include "services/Contracts.h"
 #include "session/U_VELTA.h"
 

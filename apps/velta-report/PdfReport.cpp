@@ -2,7 +2,7 @@
 
 #include "ProgressLine.h"
 
-#include "payables/ReportLayouts.h"
+#include "payables/layouts/ReportLayouts.h"
 #include "platform/db/Query.h"
 #include "platform/report/PageRenderer.h"
 

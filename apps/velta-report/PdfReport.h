@@ -4,7 +4,7 @@
 // through the report engine and written by its PDF device into `output`
 // (a file by the rule of files::OutputFile, or standard output).
 
-#include "payables/PayablesRun.h"
+#include "payables/core/PayablesRun.h"
 
 namespace files {
 class OutputFile;

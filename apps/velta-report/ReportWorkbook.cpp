@@ -1,7 +1,7 @@
 #include "ReportWorkbook.h"
 
-#include "payables/ReportStatement.h"
-#include "payables/ReportTotals.h"
+#include "payables/core/ReportStatement.h"
+#include "payables/core/ReportTotals.h"
 #include "platform/db/DateTime.h"
 #include "platform/db/Query.h"
 #include "platform/files/OutputFile.h"

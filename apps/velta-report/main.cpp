@@ -8,9 +8,9 @@
 #include "apps/common/HostSession.h"
 #include "ReportOptions.h"
 
-#include "payables/FilterLookups.h"
-#include "payables/PayablesRun.h"
-#include "payables/ReportStatement.h"
+#include "payables/core/FilterLookups.h"
+#include "payables/core/PayablesRun.h"
+#include "payables/core/ReportStatement.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"

@@ -19,7 +19,7 @@
 #include "platform/ui/Application.h"
 #include "platform/text/FormatSettings.h"
 #include "platform/ui/testing/FakeDialogs.h"
-#include "payables/U_RTituloPagarGeral.h"
+#include "payables/window/U_RTituloPagarGeral.h"
 #include "session/U_Datamodule_Library.h"
 #include "tests/support/FixedSysdate.h"
 #include "tests/support/QtTestApp.h"

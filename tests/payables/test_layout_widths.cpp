@@ -2,7 +2,7 @@
 // (details, group totals, the grand total) stays inside its own column,
 // whole, read back from the PDF with the words' boxes.
 
-#include "payables/ReportLayouts.h"
+#include "payables/layouts/ReportLayouts.h"
 #include "platform/report/Document.h"
 #include "platform/report/MemoryPipeline.h"
 #include "platform/report/PageRenderer.h"

@@ -5,8 +5,8 @@
 
 #include "PayablesBook.h"
 
-#include "payables/PayablesRun.h"
-#include "payables/ReportLayouts.h"
+#include "payables/core/PayablesRun.h"
+#include "payables/layouts/ReportLayouts.h"
 #include "platform/db/DateTime.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"

@@ -3,7 +3,7 @@
 
 #include "PayablesBook.h"
 
-#include "payables/PayablesRun.h"
+#include "payables/core/PayablesRun.h"
 #include "platform/db/DateTime.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"

@@ -1,7 +1,7 @@
 #include "ReportLayouts.h"
 
 #include "LayoutParts.h"
-#include "ReportStatement.h"
+#include "payables/core/ReportStatement.h"
 
 #include "platform/db/Query.h"
 #include "platform/report/Components.h"

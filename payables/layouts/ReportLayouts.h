@@ -5,8 +5,8 @@
 // window and velta-report own one each and tell it, through `controls`,
 // what the form's choices are at the moment of printing.
 
-#include "PayablesFilter.h"
-#include "PayablesRun.h"
+#include "payables/core/PayablesFilter.h"
+#include "payables/core/PayablesRun.h"
 
 #include "platform/report/QueryPipeline.h"
 #include "platform/report/Report.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "C_RTituloPagarGeral.h"
-#include "PayablesFilter.h"
-#include "PayablesRun.h"
-#include "ReportLayouts.h"
+#include "payables/core/PayablesFilter.h"
+#include "payables/core/PayablesRun.h"
+#include "payables/layouts/ReportLayouts.h"
 
 #include "platform/db/Variant.h"
 
