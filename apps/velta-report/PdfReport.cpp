@@ -8,14 +8,11 @@
 
 namespace velta_report {
 
-PdfSummary writeReportPdf(payables::ReportQueries& queries, const payables::PayablesFilter& filter,
-                          const payables::RunResult& run, files::OutputFile& output)
+PdfSummary writeReportPdf(payables::ReportQueries& queries, const payables::RunResult& run,
+                          files::OutputFile& output)
 {
     payables::ReportLayouts layouts(queries);
-    layouts.controls = [&filter] { return payables::controlsOf(filter); };
-    layouts.xData_Base = run.dataBase;
-    layouts.setHeader(run.header);
-    report::Report& layout = layouts.chooseLayout(filter.quebra, filter.aprovacao, filter.imprimeObservacoes);
+    report::Report& layout = layouts.prepare(run);
 
     ProgressLine progress(stderr);
     const db::Query& rows = queries.Q_Relatorio;

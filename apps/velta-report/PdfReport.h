@@ -16,7 +16,7 @@ struct PdfSummary {
     int pages = 0;
 };
 
-PdfSummary writeReportPdf(payables::ReportQueries& queries, const payables::PayablesFilter& filter,
-                          const payables::RunResult& run, files::OutputFile& output);
+PdfSummary writeReportPdf(payables::ReportQueries& queries, const payables::RunResult& run,
+                          files::OutputFile& output);
 
 } // namespace velta_report

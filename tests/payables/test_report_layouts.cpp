@@ -212,10 +212,7 @@ protected:
     {
         const RunResult run = runReport(queries, f);
         ReportLayouts layouts(queries);
-        layouts.controls = [f] { return controlsOf(f); };
-        layouts.xData_Base = run.dataBase;
-        layouts.setHeader(run.header);
-        report::Report& layout = layouts.chooseLayout(f.quebra, f.aprovacao, f.imprimeObservacoes);
+        report::Report& layout = layouts.prepare(run);
         document = layout.generate();
         const QString pdf = dir.filePath(QStringLiteral("relatorio.pdf"));
         report::writePdf(*document, pdf);
