@@ -24,10 +24,7 @@ DemoReport::DemoReport(const QString& dir)
     statementSeconds_ = statement.nsecsElapsed() / 1e9;
 
     layouts_ = std::make_unique<payables::ReportLayouts>(queries);
-    layouts_->controls = [this] { return payables::controlsOf(filter); };
-    layouts_->xData_Base = run.dataBase;
-    layouts_->setHeader(run.header);
-    layout_ = &layouts_->chooseLayout(filter.quebra, filter.aprovacao, filter.imprimeObservacoes);
+    layout_ = &layouts_->prepare(run);
 }
 
 DemoReport::~DemoReport()

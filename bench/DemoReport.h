@@ -5,8 +5,8 @@
 // on every title of every period ("todos", "ambos"), and the layout the
 // report window would choose for it.
 
-#include "payables/PayablesRun.h"
-#include "payables/ReportLayouts.h"
+#include "payables/core/PayablesRun.h"
+#include "payables/layouts/ReportLayouts.h"
 #include "platform/db/Database.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 #include "platform/erpdb/ErpDatabase.h"

@@ -10,8 +10,8 @@
 #include "platform/report/DataPipeline.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/Report.h"
-#include "platform/report/ReportViewer.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/viewer/ReportViewer.h"
+#include "platform/text/FormatSettings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,7 +7,7 @@
 #include "DemoReport.h"
 
 #include "controls/NumEdit.h"
-#include "platform/report/ReportViewer.h"
+#include "platform/viewer/ReportViewer.h"
 #include "platform/ui/Application.h"
 #include "print/U_Preview.h"
 

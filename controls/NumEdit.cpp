@@ -1,7 +1,7 @@
 #include "NumEdit.h"
 
 #include "NumberText.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/text/FormatSettings.h"
 
 #include <QApplication>
 #include <QFocusEvent>

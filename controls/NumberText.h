@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/FormatSettings.h"
+#include "platform/text/FormatSettings.h"
 
 #include <QChar>
 #include <QString>

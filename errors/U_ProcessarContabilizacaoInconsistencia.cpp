@@ -3,10 +3,10 @@
 #include "platform/db/DateTime.h"
 #include "platform/report/Components.h"
 #include "platform/ui/GridFooter.h"
-#include "platform/ui/Masks.h"
+#include "platform/text/Masks.h"
 #include "platform/ui/QueryTableModel.h"
 #include "platform/ui/SpeedButton.h"
-#include "platform/ui/TextConversions.h"
+#include "platform/text/TextConversions.h"
 #include "platform/ui/WindowFont.h"
 #include "session/U_VELTA.h"
 

@@ -6,7 +6,7 @@
 #include "platform/db/sqlite/OracleDateFormat.h"
 #include "platform/db/sqlite/OracleDecimal.h"
 #include "platform/db/sqlite/OracleNumberFormat.h"
-#include "platform/ui/Masks.h"
+#include "platform/text/Masks.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

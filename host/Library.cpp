@@ -10,9 +10,9 @@
 #include "platform/db/DateTime.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/FormatSettings.h"
-#include "platform/ui/TextConversions.h"
-#include "payables/U_RTituloPagarGeral.h"
+#include "platform/text/FormatSettings.h"
+#include "platform/text/TextConversions.h"
+#include "payables/window/U_RTituloPagarGeral.h"
 #include "services/Contracts.h"
 #include "session/U_VELTA.h"
 

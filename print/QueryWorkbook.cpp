@@ -2,8 +2,8 @@
 
 #include "platform/db/DateTime.h"
 #include "platform/db/Query.h"
-#include "platform/ui/Masks.h"
-#include "platform/ui/TextConversions.h"
+#include "platform/text/Masks.h"
+#include "platform/text/TextConversions.h"
 #include "platform/xlsx/Workbook.h"
 
 #include <QDate>

@@ -3,11 +3,11 @@
 #include "U_RelatorioExportar.h"
 
 #include "controls/NumEdit.h"
-#include "platform/report/ReportViewer.h"
+#include "platform/viewer/ReportViewer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/KeyConventions.h"
 #include "platform/ui/SpeedButton.h"
-#include "platform/ui/TextConversions.h"
+#include "platform/text/TextConversions.h"
 #include "platform/ui/WindowFont.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RolePassword.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/TextConversions.h"
+#include "platform/text/TextConversions.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "platform/db/DateTime.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "platform/ui/TextConversions.h"
+#include "platform/text/TextConversions.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -2,20 +2,17 @@
 
 #include "ProgressLine.h"
 
-#include "payables/ReportLayouts.h"
+#include "payables/layouts/ReportLayouts.h"
 #include "platform/db/Query.h"
 #include "platform/report/PageRenderer.h"
 
 namespace velta_report {
 
-PdfSummary writeReportPdf(payables::ReportQueries& queries, const payables::PayablesFilter& filter,
-                          const payables::RunResult& run, files::OutputFile& output)
+PdfSummary writeReportPdf(payables::ReportQueries& queries, const payables::RunResult& run,
+                          files::OutputFile& output)
 {
     payables::ReportLayouts layouts(queries);
-    layouts.controls = [&filter] { return payables::controlsOf(filter); };
-    layouts.xData_Base = run.dataBase;
-    layouts.setHeader(run.header);
-    report::Report& layout = layouts.chooseLayout(filter.quebra, filter.aprovacao, filter.imprimeObservacoes);
+    report::Report& layout = layouts.prepare(run);
 
     ProgressLine progress(stderr);
     const db::Query& rows = queries.Q_Relatorio;

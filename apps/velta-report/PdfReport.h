@@ -4,7 +4,7 @@
 // through the report engine and written by its PDF device into `output`
 // (a file by the rule of files::OutputFile, or standard output).
 
-#include "payables/PayablesRun.h"
+#include "payables/core/PayablesRun.h"
 
 namespace files {
 class OutputFile;
@@ -16,7 +16,7 @@ struct PdfSummary {
     int pages = 0;
 };
 
-PdfSummary writeReportPdf(payables::ReportQueries& queries, const payables::PayablesFilter& filter,
-                          const payables::RunResult& run, files::OutputFile& output);
+PdfSummary writeReportPdf(payables::ReportQueries& queries, const payables::RunResult& run,
+                          files::OutputFile& output);
 
 } // namespace velta_report

@@ -3,7 +3,7 @@
 // The options of velta-report: one per filter of the report window, in
 // Portuguese like the window's captions.
 
-#include "payables/PayablesFilter.h"
+#include "payables/core/PayablesFilter.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "ReportWorkbook.h"
 
-#include "payables/ReportStatement.h"
-#include "payables/ReportTotals.h"
+#include "payables/core/ReportStatement.h"
+#include "payables/core/ReportTotals.h"
 #include "platform/db/DateTime.h"
 #include "platform/db/Query.h"
 #include "platform/files/OutputFile.h"
@@ -28,15 +28,6 @@ constexpr auto kDate = "dd/mm/yyyy";
 constexpr auto kDateTime = "dd/mm/yyyy hh:mm:ss";
 constexpr double kWidestColumn = 60; // characters; longer texts wrap out of sight
 
-// Columns of whole numbers: counts, codes and keys.
-bool isWholeColumn(const QString& name)
-{
-    static const QSet<QString> whole{QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("CHAVE"),
-                                     QStringLiteral("CODIGO_INDICE"), QStringLiteral("QTDE_TITULO"),
-                                     QStringLiteral("DIA_ATRASO"),   QStringLiteral("RETORNO"),
-                                     QStringLiteral("TIPO_BAIXA")};
-    return whole.contains(name);
-}
 
 // How wide a number shows with thousands grouping and `decimals` places.
 int shownLength(double value, int decimals)
@@ -107,7 +98,10 @@ void writeDate(xlsx::Sheet& sheet, int row, int column, double days, const Forma
 void writeRows(db::Query& rows, xlsx::Workbook& book, const Formats& f)
 {
     enum class Kind { Text, Amount, Whole, Date };
-    const QStringList columns = payables::namedOutputColumns();
+    const auto& catalogue = payables::kReportColumns;
+    QStringList columns;
+    for (const payables::ReportColumn& column : catalogue)
+        columns << QLatin1String(column.name);
     std::vector<int> index;
     std::vector<Kind> kinds;
     FittedWidths widths(static_cast<int>(columns.size()));
@@ -120,7 +114,9 @@ void writeRows(db::Query& rows, xlsx::Workbook& book, const Formats& f)
             break;
         case db::FieldKind::Float:
         case db::FieldKind::Integer:
-            kinds.push_back(isWholeColumn(columns[c]) ? Kind::Whole : Kind::Amount);
+            // Counts, codes and keys are whole; the rest are amounts.
+            kinds.push_back(catalogue[static_cast<size_t>(c)].kind == payables::ColumnKind::Whole ? Kind::Whole
+                                                                                                : Kind::Amount);
             break;
         default:
             kinds.push_back(Kind::Text);

@@ -6,8 +6,8 @@
 // "Parâmetros" with everything that made the run, so that any figure can be
 // traced back to it.
 
-#include "payables/PayablesFilter.h"
-#include "payables/PayablesRun.h"
+#include "payables/core/PayablesFilter.h"
+#include "payables/core/PayablesRun.h"
 
 #include <QDateTime>
 #include <QString>

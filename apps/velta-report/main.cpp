@@ -8,9 +8,9 @@
 #include "apps/common/HostSession.h"
 #include "ReportOptions.h"
 
-#include "payables/FilterLookups.h"
-#include "payables/PayablesRun.h"
-#include "payables/ReportStatement.h"
+#include "payables/core/FilterLookups.h"
+#include "payables/core/PayablesRun.h"
+#include "payables/core/ReportStatement.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -47,14 +47,11 @@ void printError(const QString& text)
 bool chooseLocalCompany(db::Query& lista, int codigo, payables::PayablesFilter& filter)
 {
     payables::openEmpresaLocal(lista);
-    for (lista.first(); !lista.eof(); lista.next()) {
-        if (lista.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger() == codigo) {
-            filter.empresaLocal = codigo;
-            filter.empresaLocalTexto = lista.fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString();
-            return true;
-        }
+    if (payables::localizaEmpresaLocal(lista, codigo) >= 0) {
+        filter.empresaLocal = codigo;
+        filter.empresaLocalTexto = lista.fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString();
+        return true;
     }
-    lista.first();
     filter.empresaLocal = lista.isEmpty() ? 0 : lista.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat();
     filter.empresaLocalTexto.clear();
     return false;
@@ -150,7 +147,7 @@ int run(ReportRequest& request)
         writeSummary(request, rowsWritten);
         break;
     case velta_report::Formato::Pdf: {
-        const velta_report::PdfSummary pdf = velta_report::writeReportPdf(queries, filter, result, *output);
+        const velta_report::PdfSummary pdf = velta_report::writeReportPdf(queries, result, *output);
         writeSummary(request, QStringLiteral("%1 página(s) gravada(s) em %2 (consulta: %3 s, total: %4 s)")
                                   .arg(pdf.pages)
                                   .arg(shownName(request))

@@ -3,7 +3,7 @@
 #include "DataPipeline.h"
 #include "TextLayout.h"
 
-#include "platform/ui/Masks.h"
+#include "platform/text/Masks.h"
 
 namespace report {
 namespace {

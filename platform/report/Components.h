@@ -4,7 +4,7 @@
 #include "DecimalSum.h"
 #include "ReportFont.h"
 
-#include "platform/ui/Masks.h"
+#include "platform/text/Masks.h"
 
 #include <QImage>
 

@@ -4,7 +4,7 @@
 #include "DataPipeline.h"
 #include "Report.h"
 
-#include "platform/ui/FormatSettings.h"
+#include "platform/text/FormatSettings.h"
 
 #include <QDateTime>
 

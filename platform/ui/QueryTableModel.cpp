@@ -1,6 +1,6 @@
 #include "QueryTableModel.h"
 
-#include "Masks.h"
+#include "platform/text/Masks.h"
 
 #include "platform/db/DateTime.h"
 #include "platform/db/Query.h"

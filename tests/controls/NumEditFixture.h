@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/NumEdit.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/text/FormatSettings.h"
 
 #include <QApplication>
 #include <QLineEdit>

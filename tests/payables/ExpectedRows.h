@@ -9,7 +9,7 @@
 
 #include "PayablesBook.h"
 
-#include "payables/PayablesFilter.h"
+#include "payables/core/PayablesFilter.h"
 
 #include <QString>
 #include <QStringList>

@@ -14,7 +14,7 @@
 //     01/03/2024 and due 10/03/2024, nothing paid.
 
 #include "lookup/C_PesquisaGlobal5.h"
-#include "payables/U_RTituloPagarGeral.h"
+#include "payables/window/U_RTituloPagarGeral.h"
 #include "platform/db/Database.h"
 #include "platform/db/DateTime.h"
 #include "platform/db/Query.h"

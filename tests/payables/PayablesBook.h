@@ -5,7 +5,7 @@
 // plain values too, so that tests can work out the expected rows from the
 // rules without the statement.
 
-#include "payables/PayablesFilter.h"
+#include "payables/core/PayablesFilter.h"
 #include "platform/db/Database.h"
 #include "platform/db/velta_db_handle.h"
 #include "platform/erpdb/ErpDatabase.h"

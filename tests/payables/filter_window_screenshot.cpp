@@ -3,8 +3,8 @@
 //   xvfb-run -a filter_window_screenshot out.png
 
 #include "lookup/C_PesquisaGlobal5.h"
-#include "payables/FilterLookups.h"
-#include "payables/U_RTituloPagarGeral.h"
+#include "payables/core/FilterLookups.h"
+#include "payables/window/U_RTituloPagarGeral.h"
 #include "controls/DateEdit.h"
 #include "controls/RadioGroup.h"
 #include "platform/db/Database.h"

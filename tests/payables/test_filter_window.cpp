@@ -6,7 +6,7 @@
 
 #include "controls/DateEdit.h"
 #include "controls/RadioGroup.h"
-#include "payables/FilterLookups.h"
+#include "payables/core/FilterLookups.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/KeyConventions.h"
 #include "platform/ui/SpeedButton.h"

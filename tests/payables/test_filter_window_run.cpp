@@ -9,7 +9,8 @@
 #include "controls/RadioGroup.h"
 #include "platform/ui/SpeedButton.h"
 #include "session/U_VELTA.h"
-#include "platform/report/ReportViewer.h"
+#include "platform/report/Components.h"
+#include "platform/viewer/ReportViewer.h"
 #include "print/U_Preview.h"
 
 #include <QApplication>
@@ -134,25 +135,32 @@ TEST_F(FilterWindowRun, ARunThatFindsRowsKeepsTheBaseDateHeaderAndCaptions)
     EXPECT_EQ(relatorio.recordCount(), 1);
     EXPECT_EQ(relatorio.paramByName(QStringLiteral("EMPRESA_LOCAL")).value().toDouble(), 2.0);
 
+    // The page-header text the run handed to both layouts.
+    const auto cabecalho = [&w](report::Label* payables::LayoutObjects::*texto) {
+        const QString fornecedor = (w.Layouts.fornecedor.*texto)->caption;
+        EXPECT_EQ((w.Layouts.data.*texto)->caption, fornecedor);
+        return fornecedor;
+    };
+    using O = payables::LayoutObjects;
     const QDate hoje = db::dateFromDays(DataHoraServidor());
-    EXPECT_EQ(w.xData_Base, db::toDays(hoje));
+    EXPECT_EQ(w.Layouts.dataBase(), db::toDays(hoje));
     EXPECT_EQ(w.labelespecie->text(), QStringLiteral("Duplicata"));
     EXPECT_EQ(w.labelbanco->text(), QStringLiteral("< Todos >"));
-    EXPECT_EQ(w.Header.empresaLocal, QStringLiteral("( 02) Filial Beta S.A."));
-    EXPECT_EQ(w.Header.periodo, QStringLiteral("10/03/2024 a 10/03/2024"));
-    EXPECT_EQ(w.Header.dataBase, hoje.toString(QStringLiteral("dd/MM/yyyy")));
-    EXPECT_EQ(w.Header.indice, QStringLiteral("< Todos >"));
-    EXPECT_EQ(w.Header.titulo, QStringLiteral("Títulos Pagar Aberto"));
-    EXPECT_EQ(w.Header.empresas, QStringLiteral("(0) - <Todos>"));
+    EXPECT_EQ(cabecalho(&O::empresaLocal), QStringLiteral("( 02) Filial Beta S.A."));
+    EXPECT_EQ(cabecalho(&O::periodo), QStringLiteral("10/03/2024 a 10/03/2024"));
+    EXPECT_EQ(cabecalho(&O::dataBase), hoje.toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(cabecalho(&O::indice), QStringLiteral("< Todos >"));
+    EXPECT_EQ(cabecalho(&O::titulo), QStringLiteral("Títulos Pagar Aberto"));
+    EXPECT_EQ(cabecalho(&O::empresas), QStringLiteral("(0) - <Todos>"));
 
     // The index caption is the header's, as the window shows it.
     w.labelindice->setText(QStringLiteral("legenda do índice"));
     w.rgSituacao->button(2)->click();
     w.MemoFilial->setPlainText(QStringLiteral("2\n9\n1"));
     w.B_Visualiza->click();
-    EXPECT_EQ(w.Header.indice, QStringLiteral("legenda do índice"));
-    EXPECT_EQ(w.Header.titulo, QStringLiteral("Títulos Pagar Geral"));
-    EXPECT_EQ(w.Header.empresas, QStringLiteral("2 - 1"));
+    EXPECT_EQ(cabecalho(&O::indice), QStringLiteral("legenda do índice"));
+    EXPECT_EQ(cabecalho(&O::titulo), QStringLiteral("Títulos Pagar Geral"));
+    EXPECT_EQ(cabecalho(&O::empresas), QStringLiteral("2 - 1"));
     EXPECT_TRUE(messages->shown.empty()) << messages->texts().join('\n').toStdString();
 }
 

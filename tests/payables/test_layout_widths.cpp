@@ -2,11 +2,11 @@
 // (details, group totals, the grand total) stays inside its own column,
 // whole, read back from the PDF with the words' boxes.
 
-#include "payables/ReportLayouts.h"
+#include "payables/layouts/ReportLayouts.h"
 #include "platform/report/Document.h"
 #include "platform/report/MemoryPipeline.h"
 #include "platform/report/PageRenderer.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/text/FormatSettings.h"
 #include "tests/support/PdfWords.h"
 #include "tests/support/QtTestApp.h"
 

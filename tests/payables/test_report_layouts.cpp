@@ -5,8 +5,8 @@
 
 #include "PayablesBook.h"
 
-#include "payables/PayablesRun.h"
-#include "payables/ReportLayouts.h"
+#include "payables/core/PayablesRun.h"
+#include "payables/layouts/ReportLayouts.h"
 #include "platform/db/DateTime.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
@@ -212,10 +212,7 @@ protected:
     {
         const RunResult run = runReport(queries, f);
         ReportLayouts layouts(queries);
-        layouts.controls = [f] { return controlsOf(f); };
-        layouts.xData_Base = run.dataBase;
-        layouts.setHeader(run.header);
-        report::Report& layout = layouts.chooseLayout(f.quebra, f.aprovacao, f.imprimeObservacoes);
+        report::Report& layout = layouts.prepare(run);
         document = layout.generate();
         const QString pdf = dir.filePath(QStringLiteral("relatorio.pdf"));
         report::writePdf(*document, pdf);

@@ -3,7 +3,7 @@
 
 #include "PayablesBook.h"
 
-#include "payables/PayablesRun.h"
+#include "payables/core/PayablesRun.h"
 #include "platform/db/DateTime.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -67,12 +67,12 @@ TEST_F(ReportRun, RefusesInOrderWithTheWindowsWords)
     };
     const Case cases[] = {
         {"no start date", [](PayablesFilter& f) { f.dataInicial.reset(); }, mensagens::kDatasVazias,
-         RunRefused::Campo::Nenhum},
+         RunRefused::Campo::Datas},
         // Empty dates come before every other check.
         {"no end date, no origin", [](PayablesFilter& f) { f.dataFinal.reset(), f.origens.fill(false); },
-         mensagens::kDatasVazias, RunRefused::Campo::Nenhum},
+         mensagens::kDatasVazias, RunRefused::Campo::Datas},
         {"end before start", [](PayablesFilter& f) { f.dataFinal = f.dataInicial->addDays(-1); },
-         mensagens::kDatasInvertidas, RunRefused::Campo::Nenhum},
+         mensagens::kDatasInvertidas, RunRefused::Campo::Datas},
         {"species not allowed", [](PayablesFilter& f) { f.especie = "RES", f.origens.fill(false); },
          mensagens::kEspecieNaoPermitida, RunRefused::Campo::Especie},
         {"unknown species", [](PayablesFilter& f) { f.especie = "XYZ"; }, mensagens::kEspecieNaoPermitida,

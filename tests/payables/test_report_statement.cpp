@@ -5,8 +5,8 @@
 #include "ExpectedRows.h"
 #include "PayablesBook.h"
 
-#include "payables/PayablesRun.h"
-#include "payables/ReportStatement.h"
+#include "payables/core/PayablesRun.h"
+#include "payables/core/ReportStatement.h"
 #include "platform/db/Params.h"
 
 #include <gtest/gtest.h>

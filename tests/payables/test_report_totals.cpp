@@ -1,7 +1,7 @@
 // The report's group totals and grand total worked out from its rows: which
 // groups close where, in what order, and what each sums.
 
-#include "payables/ReportTotals.h"
+#include "payables/core/ReportTotals.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "tests/support/ScriptedConnection.h"

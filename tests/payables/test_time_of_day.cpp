@@ -6,7 +6,7 @@
 
 #include "PayablesBook.h"
 
-#include "payables/PayablesRun.h"
+#include "payables/core/PayablesRun.h"
 #include "platform/db/DateTime.h"
 #include "platform/db/Query.h"
 

@@ -5,7 +5,7 @@
 #include "SampleReport.h"
 
 #include "controls/NumEdit.h"
-#include "platform/report/ReportViewer.h"
+#include "platform/viewer/ReportViewer.h"
 #include "platform/ui/Application.h"
 #include "print/U_Preview.h"
 

@@ -1,7 +1,7 @@
 #include "PrintTesting.h"
 #include "SampleReport.h"
 
-#include "platform/report/ReportViewer.h"
+#include "platform/viewer/ReportViewer.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/LangDispatcher.h"
 #include "platform/ui/SpeedButton.h"

@@ -2,7 +2,7 @@
 #include "SampleReport.h"
 
 #include "controls/NumEdit.h"
-#include "platform/report/ReportViewer.h"
+#include "platform/viewer/ReportViewer.h"
 #include "platform/ui/SpeedButton.h"
 #include "print/U_Preview.h"
 

@@ -4,7 +4,7 @@
 #include "platform/report/MemoryPipeline.h"
 #include "platform/report/Report.h"
 #include "platform/report/TextLayout.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/text/FormatSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // separators the library runs with. Listing the tests (ctest's discovery,
 // which runs without the tests' offscreen environment) needs neither.
 
-#include "platform/ui/FormatSettings.h"
+#include "platform/text/FormatSettings.h"
 
 #include <gtest/gtest.h>
 

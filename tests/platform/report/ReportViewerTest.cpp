@@ -2,7 +2,7 @@
 
 #include "platform/report/Document.h"
 #include "platform/report/MemoryPipeline.h"
-#include "platform/report/ReportViewer.h"
+#include "platform/viewer/ReportViewer.h"
 
 #include <gtest/gtest.h>
 

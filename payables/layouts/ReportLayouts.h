@@ -2,17 +2,16 @@
 
 // The two printable layouts of the payables report over the report's
 // queries, with the handlers of their print events. Widget-free: the filter
-// window and velta-report own one each and tell it, through `controls`,
-// what the form's choices are at the moment of printing.
+// window, velta-report, the benchmarks and the tests own one each and hand
+// it each run's result through prepare().
 
-#include "PayablesFilter.h"
-#include "PayablesRun.h"
+#include "payables/core/PayablesFilter.h"
+#include "payables/core/PayablesRun.h"
 
 #include "platform/report/QueryPipeline.h"
 #include "platform/report/Report.h"
 
 #include <array>
-#include <functional>
 #include <set>
 
 namespace report {
@@ -24,16 +23,6 @@ class TmyCheckBox;
 } // namespace report
 
 namespace payables {
-
-// The form's choices the band handlers read while a layout prints.
-struct LayoutControls {
-    Quebra quebra = Quebra::Fornecedor;
-    Aprovacao aprovacao = Aprovacao::Aprovados;
-    bool imprimeObservacoes = false;
-    std::array<bool, kOrigemCount> origens{};
-};
-
-LayoutControls controlsOf(const PayablesFilter& filter);
 
 // The objects of one layout that the run and the handlers set.
 struct LayoutObjects {
@@ -74,16 +63,14 @@ public:
     LayoutObjects fornecedor;
     LayoutObjects data;
 
-    // The form's controls as they stand when a handler runs.
-    std::function<LayoutControls()> controls;
-    // The base date of the last run (days since 30/12/1899).
-    double xData_Base = 0;
+    // Takes a run's result: its page-header texts into both layouts, its
+    // base date and choices for the print handlers. Returns the layout of
+    // its totalling mode, with the approval and observation boxes set.
+    report::Report& prepare(const RunResult& run);
 
-    // The texts a run puts in the page header of both layouts.
-    void setHeader(const ReportHeader& header);
-    // The layout of a totalling mode, with its approval and observation
-    // boxes set.
-    report::Report& chooseLayout(Quebra quebra, Aprovacao aprovacao, bool imprimeObservacoes);
+    // What the last prepare() handed over.
+    db::Days dataBase() const { return dataBase_; }
+    const LayoutControls& controls() const { return controls_; }
 
     // Handlers of the layouts' print events.
     void ppRelatorioFornecedorBeforePrint(report::Report& Sender);
@@ -100,7 +87,8 @@ public:
 
 private:
     void bindEvents();
-    LayoutControls currentControls() const;
+    void setHeader(const ReportHeader& header);
+    report::Report& chooseLayout(const LayoutControls& controls);
     void reportStart(LayoutObjects& objects);
     void approvalSubHeader(report::Report& layout);
     void observationLine(report::Band& footer, report::QueryPipeline& pipeline);
@@ -108,6 +96,9 @@ private:
     void quotationTable(LayoutObjects& objects);
 
     ReportQueries& queries_;
+    LayoutControls controls_;
+    // The base date the quotation table reads.
+    db::Days dataBase_ = 0;
     // The indexes this printing put in key list 1 so far.
     std::set<double> indexesCollected_;
 };

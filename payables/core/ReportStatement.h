@@ -26,16 +26,16 @@ QString pagForFilter(PagFor pagFor);
 // Puts the master text into `query` and replaces its two macros.
 void prepareStatement(db::Query& query, Quebra quebra, PagFor pagFor);
 
-// Switches the optional sections of the working text for `filter`; runs
-// before every open of the working query.
+// Switches the optional sections of the working text for `filter`; the run
+// does it last, just before it opens the working query.
 void switchSections(db::Query& query, const PayablesFilter& filter);
 
 // The quotations of the indexes in the key lists at one date (parameter
 // Data), for the table under the report's totals.
 QStringList indexValuesStatement();
 
-// The output columns that name something, in order: the statement's six
-// unnamed parameter columns left out.
+// The output columns that name something, in order (the catalogue's names):
+// the statement's six unnamed parameter columns left out.
 QStringList namedOutputColumns();
 
 } // namespace payables

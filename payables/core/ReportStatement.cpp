@@ -1,5 +1,7 @@
 #include "ReportStatement.h"
 
+#include "ReportColumns.h"
+
 #include "platform/db/Query.h"
 #include "session/U_VELTA.h"
 
@@ -434,19 +436,10 @@ QStringList indexValuesStatement()
 
 QStringList namedOutputColumns()
 {
-    return {
-        QStringLiteral("TIPO"), QStringLiteral("APROVACAO"), QStringLiteral("CODIGO_EMPRESA"),
-        QStringLiteral("ESPECIE"), QStringLiteral("NUMERO_TITULO"), QStringLiteral("DATA_EMISSAO"),
-        QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("DATA_VENCIMENTO_ORIGINAL"), QStringLiteral("CHAVE"),
-        QStringLiteral("CODIGO_INDICE"), QStringLiteral("FAVORECIDO"), QStringLiteral("FAVORECIDOS"),
-        QStringLiteral("VALORS"), QStringLiteral("TIPO_BAIXA"), QStringLiteral("DATA_LIQUIDACAO"),
-        QStringLiteral("VALOR_BRUTO"), QStringLiteral("ACRESCIMO"), QStringLiteral("DESCONTO"),
-        QStringLiteral("VALOR"), QStringLiteral("RETORNO"), QStringLiteral("OBSERVACAO"),
-        QStringLiteral("CONTA_FORNECEDOR"), QStringLiteral("DIA_ATRASO"), QStringLiteral("VALOR_ATUALIZADO"),
-        QStringLiteral("VALOR_ABERTO"), QStringLiteral("VALOR_LIQUIDO"), QStringLiteral("VALOR_TITULO"),
-        QStringLiteral("QTDE_TITULO"), QStringLiteral("BANCO_PAGFOR"), QStringLiteral("VALOR_ACRESCIMOS"),
-        QStringLiteral("VALOR_DESCONTOS"),
-    };
+    QStringList names;
+    for (const ReportColumn& column : kReportColumns)
+        names << QLatin1String(column.name);
+    return names;
 }
 
 } // namespace payables

@@ -1,8 +1,8 @@
 #include "ReportViewer.h"
 
-#include "Document.h"
-#include "PageRenderer.h"
-#include "Report.h"
+#include "platform/report/Document.h"
+#include "platform/report/PageRenderer.h"
+#include "platform/report/Report.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -129,7 +129,8 @@ inline constexpr QColor kGroupShade{226, 226, 226};
 void addPageHeader(report::Report& report, const PageHeader& design, std::span<const Column> columns,
                    double fullWidth);
 void addDetail(report::Band& detail, std::span<const Column> columns);
-// The ten totals of a group footer or of the summary, each ending at the
+// The totals of a group footer or of the summary (the catalogue's, in its
+// order), the count at its own place and each other total ending at the
 // right edge of its column; `group` restarts them (none: the whole report).
 void addTotals(report::Band& band, const TotalsRow& row, std::span<const Column> columns,
                const report::Group* group, double fullWidth);

@@ -15,4 +15,11 @@ std::optional<Aprovacao> aprovacaoImposta(Situacao situacao)
     return std::nullopt;
 }
 
+int32_t codigoOuZero(const QString& text)
+{
+    bool ok = false;
+    const int32_t value = text.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
 } // namespace payables

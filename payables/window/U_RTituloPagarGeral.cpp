@@ -1,6 +1,6 @@
 #include "U_RTituloPagarGeral.h"
 
-#include "FilterLookups.h"
+#include "payables/core/FilterLookups.h"
 
 #include "controls/DateEdit.h"
 #include "controls/RadioGroup.h"
@@ -38,14 +38,6 @@ ui::MessageBoxes& messages()
     return ui::Application::instance().messages();
 }
 
-// A whole number typed in a memo line; 0 when the line is none.
-int32_t inteiroOuZero(const QString& text)
-{
-    bool ok = false;
-    const int32_t value = text.toInt(&ok);
-    return ok ? value : 0;
-}
-
 } // namespace
 
 TF_RTituloPagarGeral::TF_RTituloPagarGeral(QWidget* parent) : TCF_RTituloPagarGeral(parent, DeferFormCreate{})
@@ -57,7 +49,6 @@ TF_RTituloPagarGeral::TF_RTituloPagarGeral(QWidget* parent) : TCF_RTituloPagarGe
     setTabOrderOfFilters();
     // One handler for both buttons; FormCreate wraps both in the click guard.
     B_Imprime->OnClick = [this](QObject* Sender) { B_VisualizaClick(Sender); };
-    Layouts.controls = [this] { return controlesDoRelatorio(); };
     FormCreate(this);
 }
 
@@ -206,14 +197,8 @@ void TF_RTituloPagarGeral::carregaEmpresasLocais()
     for (lista.first(); !lista.eof(); lista.next())
         DBLookupComboBox2->addItem(lista.fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString(),
                                    lista.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
-    // The current company's entry; none shown when it is not in the list,
-    // and the list then stays on its first row.
-    const int atual = DBLookupComboBox2->findData(static_cast<double>(EmpresaAtual().toInt32()));
-    DBLookupComboBox2->setCurrentIndex(atual);
-    if (atual >= 0)
-        lista.moveTo(atual);
-    else
-        lista.first();
+    // The current company's entry; none shown when it is not in the list.
+    DBLookupComboBox2->setCurrentIndex(payables::localizaEmpresaLocal(lista, EmpresaAtual().toInt32()));
 }
 
 void TF_RTituloPagarGeral::empresaLocalEscolhida(int index)
@@ -281,7 +266,7 @@ void TF_RTituloPagarGeral::b_filialClick(QObject*)
     for (const QString& line : MemoFilial->toPlainText().split(QLatin1Char('\n'))) {
         const QString codigo = line.trimmed();
         if (!codigo.isEmpty())
-            InsereClausulaIn(1, db::Variant::fromInt32(inteiroOuZero(codigo)));
+            InsereClausulaIn(1, db::Variant::fromInt32(payables::codigoOuZero(codigo)));
     }
     MemoFilial->setFocus();
     const db::Variant valor = pesquisa(payables::filialLookupSql(), 1, 2);
@@ -352,52 +337,56 @@ void TF_RTituloPagarGeral::AdrockDateTimeEditExit(QObject* Sender)
     throw ui::Abort();
 }
 
-void TF_RTituloPagarGeral::edFornecedorKeyDown(QObject*, int Key, Qt::KeyboardModifiers)
+void TF_RTituloPagarGeral::lookupOnF3(int Key, ui::SpeedButton& button)
 {
     if (Key == Qt::Key_F3)
-        b_fornecedor->click();
+        button.click();
+}
+
+void TF_RTituloPagarGeral::somenteDigitos(QChar& Key)
+{
+    if (!(Key >= u'0' && Key <= u'9') && Key != QChar(8))
+        Key = QChar();
+}
+
+void TF_RTituloPagarGeral::edFornecedorKeyDown(QObject*, int Key, Qt::KeyboardModifiers)
+{
+    lookupOnF3(Key, *b_fornecedor);
 }
 
 void TF_RTituloPagarGeral::edBancoKeyDown(QObject*, int Key, Qt::KeyboardModifiers)
 {
-    if (Key == Qt::Key_F3)
-        b_banco->click();
+    lookupOnF3(Key, *b_banco);
 }
 
 void TF_RTituloPagarGeral::edEspecieKeyDown(QObject*, int Key, Qt::KeyboardModifiers)
 {
-    if (Key == Qt::Key_F3)
-        b_especie->click();
+    lookupOnF3(Key, *b_especie);
 }
 
 void TF_RTituloPagarGeral::edIndiceKeyDown(QObject*, int Key, Qt::KeyboardModifiers)
 {
-    if (Key == Qt::Key_F3)
-        b_indice->click();
+    lookupOnF3(Key, *b_indice);
 }
 
 void TF_RTituloPagarGeral::Edit1KeyDown(QObject*, int Key, Qt::KeyboardModifiers)
 {
-    if (Key == Qt::Key_F3)
-        SpeedButton1->click();
+    lookupOnF3(Key, *SpeedButton1);
 }
 
 void TF_RTituloPagarGeral::MemoFilialKeyDown(QObject*, int Key, Qt::KeyboardModifiers)
 {
-    if (Key == Qt::Key_F3)
-        b_filial->click();
+    lookupOnF3(Key, *b_filial);
 }
 
 void TF_RTituloPagarGeral::edBancoKeyPress(QObject*, QChar& Key)
 {
-    if (!(Key >= u'0' && Key <= u'9') && Key != QChar(8))
-        Key = QChar();
+    somenteDigitos(Key);
 }
 
 void TF_RTituloPagarGeral::edIndiceKeyPress(QObject*, QChar& Key)
 {
-    if (!(Key >= u'0' && Key <= u'9') && Key != QChar(8))
-        Key = QChar();
+    somenteDigitos(Key);
 }
 
 void TF_RTituloPagarGeral::rgSituacaoClick(QObject*)
@@ -455,16 +444,10 @@ void TF_RTituloPagarGeral::B_VisualizaClick(QObject* Sender)
     labelbanco->setText(resultado.legendaBanco);
     if (resultado.legendaEspecie)
         labelespecie->setText(*resultado.legendaEspecie);
-    xData_Base = resultado.dataBase;
-    Header = resultado.header;
-    Layouts.xData_Base = xData_Base;
-    Layouts.setHeader(Header);
 
     // Q_Relatorio stays open on the rows and key list 1 on the companies:
     // the layout reads the one and adds index codes to the other.
-    report::Report& layout = Layouts.chooseLayout(static_cast<payables::Quebra>(rgQuebra->itemIndex()),
-                                                  static_cast<payables::Aprovacao>(rgAprovacao->itemIndex()),
-                                                  cbImprimeObs->isChecked());
+    report::Report& layout = Layouts.prepare(resultado);
     if (Sender == B_Visualiza) {
         layout.deviceType = report::DeviceType::Screen;
         visualiza(layout);
@@ -486,27 +469,13 @@ void TF_RTituloPagarGeral::visualiza(report::Report& layout)
     preview->Execute(layout);
 }
 
-payables::LayoutControls TF_RTituloPagarGeral::controlesDoRelatorio() const
-{
-    payables::LayoutControls c;
-    c.quebra = static_cast<payables::Quebra>(rgQuebra->itemIndex());
-    c.aprovacao = static_cast<payables::Aprovacao>(rgAprovacao->itemIndex());
-    c.imprimeObservacoes = cbImprimeObs->isChecked();
-    const auto boxes = origens();
-    for (int i = 0; i < payables::kOrigemCount; ++i)
-        c.origens[i] = boxes[i]->isChecked();
-    return c;
-}
-
 void TF_RTituloPagarGeral::mostraRecusa(const payables::RunRefused& recusa)
 {
     using payables::RunRefused;
-    namespace msg = payables::mensagens;
     // Past the dates the run checks the bank and species fields as their exit
     // checks do; their captions show what those checks found.
-    const QString texto = recusa.message();
     const RunRefused::Campo campo = recusa.campo();
-    const bool datasAceitas = texto != msg::kDatasVazias && texto != msg::kDatasInvertidas;
+    const bool datasAceitas = campo != RunRefused::Campo::Datas;
     if (datasAceitas)
         edBancoExit(edBanco);
     if (datasAceitas && campo != RunRefused::Campo::Especie)
@@ -514,7 +483,7 @@ void TF_RTituloPagarGeral::mostraRecusa(const payables::RunRefused& recusa)
 
     if (campo == RunRefused::Campo::Especie)
         edEspecie->clear();
-    messages().warning(texto);
+    messages().warning(recusa.message());
     if (campo == RunRefused::Campo::Especie)
         edEspecie->setFocus();
     else if (campo == RunRefused::Campo::Origem)

@@ -1,4 +1,4 @@
-#include "platform/ui/TextConversions.h"
+#include "platform/text/TextConversions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "C_RTituloPagarGeral.h"
-#include "PayablesFilter.h"
-#include "PayablesRun.h"
-#include "ReportLayouts.h"
+#include "payables/core/PayablesFilter.h"
+#include "payables/core/PayablesRun.h"
+#include "payables/layouts/ReportLayouts.h"
 
 #include "platform/db/Variant.h"
 
@@ -90,19 +90,13 @@ public:
     QCheckBox* cbImprimeObs = nullptr;
     RadioGroup* rgAprovacao = nullptr;
 
-    // Q_Relatorio_Backup, Q_Relatorio, Q_SubRelatorio, Q_EmpresaLocal and
-    // Q_ValidarEmpresa; Q_Relatorio switches its sections from the last
-    // run's filters when it opens.
+    // Q_Relatorio, Q_SubRelatorio, Q_EmpresaLocal and Q_ValidarEmpresa.
     payables::ReportQueries Queries;
     // ppRelatorioFornecedor and ppRelatorioData over Q_Relatorio, with their
-    // print handlers; they read this window's controls while printing.
+    // print handlers; each run hands them its result.
     payables::ReportLayouts Layouts{Queries};
 
     int pVisualizaFornecedorFavorecido = 0;
-    // What the last run left for the layouts: the base date (days since
-    // 30/12/1899) and the texts of their page header.
-    double xData_Base = 0;
-    payables::ReportHeader Header;
 
 private:
     void buildLayout();
@@ -120,8 +114,11 @@ private:
     void carregaEmpresasLocais();
     void empresaLocalEscolhida(int index);
 
-    // The layouts' view of the controls they read while printing.
-    payables::LayoutControls controlesDoRelatorio() const;
+    // F3 in a field presses its lookup button.
+    static void lookupOnF3(int Key, ui::SpeedButton& button);
+    // Code fields take digits and backspace only.
+    static void somenteDigitos(QChar& Key);
+
     // Shows `layout` in a preview window of this window's own, modally.
     void visualiza(report::Report& layout);
 

@@ -1,6 +1,6 @@
 #include "C_RTituloPagarGeral.h"
 
-#include "FilterLookups.h"
+#include "payables/core/FilterLookups.h"
 
 #include "controls/DateEdit.h"
 #include "controls/RadioGroup.h"

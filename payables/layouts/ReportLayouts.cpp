@@ -1,7 +1,7 @@
 #include "ReportLayouts.h"
 
 #include "LayoutParts.h"
-#include "ReportStatement.h"
+#include "payables/core/ReportStatement.h"
 
 #include "platform/db/Query.h"
 #include "platform/report/Components.h"
@@ -83,11 +83,6 @@ report::Group& groupOn(const report::Report& layout, const char* breakField)
 
 } // namespace
 
-LayoutControls controlsOf(const PayablesFilter& filter)
-{
-    return LayoutControls{filter.quebra, filter.aprovacao, filter.imprimeObservacoes, filter.origens};
-}
-
 ReportLayouts::ReportLayouts(ReportQueries& queries)
     : ppBDERelatorioFornecedor(queries.Q_Relatorio),
       ppBDERelatorioData(queries.Q_Relatorio),
@@ -122,9 +117,12 @@ void ReportLayouts::bindEvents()
     d.summary().beforePrint = [this](report::Band& b) { ppSummaryBand2BeforePrint(b); };
 }
 
-LayoutControls ReportLayouts::currentControls() const
+report::Report& ReportLayouts::prepare(const RunResult& run)
 {
-    return controls ? controls() : LayoutControls{};
+    controls_ = run.controls;
+    dataBase_ = run.dataBase;
+    setHeader(run.header);
+    return chooseLayout(controls_);
 }
 
 void ReportLayouts::setHeader(const ReportHeader& header)
@@ -140,13 +138,13 @@ void ReportLayouts::setHeader(const ReportHeader& header)
     }
 }
 
-report::Report& ReportLayouts::chooseLayout(Quebra quebra, Aprovacao aprovacao, bool imprimeObservacoes)
+report::Report& ReportLayouts::chooseLayout(const LayoutControls& c)
 {
-    const bool porData = quebra == Quebra::Data;
+    const bool porData = c.quebra == Quebra::Data;
     LayoutObjects& o = porData ? data : fornecedor;
-    o.aprovados->checked = aprovacao != Aprovacao::Pendentes;
-    o.naoAprovados->checked = aprovacao != Aprovacao::Aprovados;
-    o.imprimeObs->checked = imprimeObservacoes;
+    o.aprovados->checked = c.aprovacao != Aprovacao::Pendentes;
+    o.naoAprovados->checked = c.aprovacao != Aprovacao::Aprovados;
+    o.imprimeObs->checked = c.imprimeObservacoes;
     return porData ? ppRelatorioData : ppRelatorioFornecedor;
 }
 
@@ -162,9 +160,8 @@ void ReportLayouts::reportStart(LayoutObjects& o)
         o.logo->picture = logo ? *logo : QImage();
     }
     o.nomeUsuario->caption = QStringLiteral("Usuário: ") + UsuarioBanco();
-    const LayoutControls c = currentControls();
     for (int i = 0; i < kOrigemCount; ++i)
-        o.origens[i]->checked = c.origens[i];
+        o.origens[i]->checked = controls_.origens[i];
 }
 
 void ReportLayouts::ppRelatorioFornecedorBeforePrint(report::Report&)
@@ -181,7 +178,7 @@ void ReportLayouts::ppRelatorioDataBeforePrint(report::Report&)
 // sub-header would say nothing.
 void ReportLayouts::approvalSubHeader(report::Report& layout)
 {
-    groupOn(layout, "APROVACAO").header.visible = currentControls().aprovacao == Aprovacao::Ambos;
+    groupOn(layout, "APROVACAO").header.visible = controls_.aprovacao == Aprovacao::Ambos;
 }
 
 void ReportLayouts::ppHeaderBand1BeforePrint(report::Band&)
@@ -199,7 +196,7 @@ void ReportLayouts::ppHeaderBand2BeforePrint(report::Band&)
 void ReportLayouts::ppGroupHeaderBand7BeforePrint(report::Band&)
 {
     report::Group& conta = groupOn(ppRelatorioFornecedor, "CONTA_FORNECEDOR");
-    const bool visible = currentControls().quebra == Quebra::ContaFornecedor;
+    const bool visible = controls_.quebra == Quebra::ContaFornecedor;
     conta.header.visible = visible;
     conta.footer.visible = visible;
 }
@@ -228,7 +225,7 @@ void ReportLayouts::observationLine(report::Band& footer, report::QueryPipeline&
 {
     const QVariant observacao = pipeline.value(QStringLiteral("OBSERVACAO"));
     // An empty (null) text differs from "/" and prints an empty line.
-    footer.visible = currentControls().imprimeObservacoes && observacao.toString() != QLatin1String("/");
+    footer.visible = controls_.imprimeObservacoes && observacao.toString() != QLatin1String("/");
 }
 
 void ReportLayouts::ppGroupFooterBand5BeforePrint(report::Band& Sender)
@@ -247,7 +244,7 @@ void ReportLayouts::quotationTable(LayoutObjects& o)
     db::Query& sub = queries_.Q_SubRelatorio;
     sub.close();
     sub.setSql(indexValuesStatement());
-    sub.paramByName(QStringLiteral("Data")).setAsDate(xData_Base);
+    sub.paramByName(QStringLiteral("Data")).setAsDate(dataBase_);
     sub.open();
     sub.first();
     o.cotacoes->visible = !sub.isEmpty();

@@ -1,4 +1,4 @@
-#include "platform/ui/Masks.h"
+#include "platform/text/Masks.h"
 
 #include <gtest/gtest.h>
 

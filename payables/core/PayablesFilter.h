@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace payables {
@@ -52,5 +53,9 @@ struct PayablesFilter {
 // The approval choice that a situation imposes, if any: settled titles are
 // always approved ones, and "Todos" lists both approval states.
 std::optional<Aprovacao> aprovacaoImposta(Situacao situacao);
+
+// A whole number typed in a code field or on a line of the branch list; 0
+// when the text is none.
+int32_t codigoOuZero(const QString& text);
 
 } // namespace payables

@@ -3,10 +3,12 @@
 // The group totals and the grand total of the payables report, as its two
 // layouts print them, worked out from the report's rows without a layout:
 // the same groups (supplier, with the ledger account around it; or due
-// date), the same ten sums, a null adding nothing. A title's value and count
+// date), the same sums (the catalogue's totals) added the engine's way
+// (report::DecimalSum), a null adding nothing. A title's value and count
 // sit on one row of the title only, so each title adds them once.
 
 #include "PayablesFilter.h"
+#include "ReportColumns.h"
 
 #include <QString>
 
@@ -20,17 +22,13 @@ class Query;
 
 namespace payables {
 
-inline constexpr int kTotalCount = 10;
-
-// The summed columns in the layouts' order, with their captions.
+// The summed columns of the catalogue in the order of the totals, with their
+// captions.
 struct TotalColumn {
     const char* column;
     const char* caption;
 };
 const std::array<TotalColumn, kTotalCount>& totalColumns();
-
-// Where the title count stands among the totals (it is whole).
-inline constexpr int kQuantidade = 0;
 
 struct GroupTotals {
     enum class Level { Conta, Fornecedor, Vencimento, Geral };

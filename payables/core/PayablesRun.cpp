@@ -20,14 +20,6 @@ QStringList empresaColumns()
     };
 }
 
-// A whole number typed in a code field; 0 when the text is none.
-int32_t codigoOuZero(const QString& text)
-{
-    bool ok = false;
-    const int32_t value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
-
 QString dataCurta(const QDate& date)
 {
     return date.toString(QStringLiteral("dd/MM/yyyy"));
@@ -72,8 +64,6 @@ RunRefused::RunRefused(const QString& message, Campo campo)
 
 ReportQueries::ReportQueries()
 {
-    Q_Relatorio.beforeOpen = [this](db::Query& query) { switchSections(query, filtroAtual); };
-    Q_Relatorio_Backup.setSql(masterStatement());
     Q_SubRelatorio.setSql(indexValuesStatement());
     Q_SubRelatorio.paramByName(QStringLiteral("Data")).setValue(db::ParamType::Date, db::Variant::null());
 
@@ -88,10 +78,28 @@ ReportQueries::ReportQueries()
     Q_ValidarEmpresa.paramByName(QStringLiteral("codigo_empresa")).setValue(db::ParamType::Float, db::Variant::null());
 }
 
+LayoutControls controlsOf(const PayablesFilter& filter)
+{
+    return LayoutControls{filter.quebra, filter.aprovacao, filter.imprimeObservacoes, filter.origens};
+}
+
 void openEmpresaLocal(db::Query& query)
 {
     query.close();
     query.open();
+}
+
+int localizaEmpresaLocal(db::Query& query, int codigo)
+{
+    const int codigoEmpresa = query.fieldByName(QStringLiteral("CODIGO_EMPRESA")).index();
+    for (int row = 0; row < query.recordCount(); ++row) {
+        if (query.value(row, codigoEmpresa).toDouble() == codigo) {
+            query.moveTo(row);
+            return row;
+        }
+    }
+    query.first();
+    return -1;
 }
 
 QString tituloRelatorio(Situacao situacao)
@@ -111,11 +119,12 @@ RunResult runReport(ReportQueries& queries, const PayablesFilter& filter)
 {
     LimpaClausulaIn(1);
     if (!filter.dataInicial || !filter.dataFinal)
-        throw RunRefused(mensagens::kDatasVazias, RunRefused::Campo::Nenhum);
+        throw RunRefused(mensagens::kDatasVazias, RunRefused::Campo::Datas);
     if (*filter.dataFinal < *filter.dataInicial)
-        throw RunRefused(mensagens::kDatasInvertidas, RunRefused::Campo::Nenhum);
+        throw RunRefused(mensagens::kDatasInvertidas, RunRefused::Campo::Datas);
 
     RunResult result;
+    result.controls = controlsOf(filter);
     result.dataBase = filter.dataBase ? db::toDays(*filter.dataBase) : db::truncDays(DataHoraServidor());
 
     // What the bank and species fields' exit checks do when the run calls them.
@@ -171,7 +180,7 @@ RunResult runReport(ReportQueries& queries, const PayablesFilter& filter)
     relatorio.paramByName(QStringLiteral("APROVACAO"))
         .setAsString(QLatin1String(kAprovacao[static_cast<int>(filter.aprovacao)]));
 
-    queries.filtroAtual = filter;
+    switchSections(relatorio, filter);
     relatorio.open();
     if (relatorio.isEmpty())
         throw RunRefused(mensagens::kSemDados, RunRefused::Campo::Nenhum);

@@ -1,28 +1,11 @@
 #include "ReportTotals.h"
 
 #include "platform/db/Query.h"
-
-#include <cmath>
+#include "platform/report/DecimalSum.h"
 
 namespace payables {
 
 namespace {
-
-// A running sum kept in millionths, so that adding many cent amounts does
-// not drift the way binary floating point does.
-class ExactSum {
-public:
-    void add(double value)
-    {
-        const long double scaled = static_cast<long double>(value) * 1000000.0L;
-        if (std::isfinite(static_cast<double>(scaled)))
-            units_ += static_cast<__int128>(std::llroundl(scaled));
-    }
-    double value() const { return static_cast<double>(units_) / 1000000.0; }
-
-private:
-    __int128 units_ = 0;
-};
 
 struct Level {
     GroupTotals::Level level;
@@ -32,7 +15,8 @@ struct Level {
 
 struct OpenGroup {
     GroupTotals totals;
-    std::array<ExactSum, kTotalCount> sums;
+    // The sums of the layouts' totals rows, so that both agree to the digit.
+    std::array<report::DecimalSum, kTotalCount> sums;
     db::Variant breakValue;
 };
 
@@ -55,7 +39,7 @@ GroupTotals finished(const OpenGroup& group)
 {
     GroupTotals out = group.totals;
     for (int t = 0; t < kTotalCount; ++t)
-        out.totals[static_cast<size_t>(t)] = group.sums[static_cast<size_t>(t)].value();
+        out.totals[static_cast<size_t>(t)] = group.sums[static_cast<size_t>(t)].toDouble();
     return out;
 }
 
@@ -63,18 +47,12 @@ GroupTotals finished(const OpenGroup& group)
 
 const std::array<TotalColumn, kTotalCount>& totalColumns()
 {
-    static const std::array<TotalColumn, kTotalCount> columns{{
-        {"QTDE_TITULO", "Quantidade"},
-        {"VALOR_TITULO", "Valor"},
-        {"VALOR_ABERTO", "Pendente"},
-        {"VALOR_ACRESCIMOS", "Acréscimos"},
-        {"VALOR_DESCONTOS", "Descontos"},
-        {"VALOR_ATUALIZADO", "Atualizado"},
-        {"VALOR_BRUTO", "Bruto"},
-        {"ACRESCIMO", "Acréscimo"},
-        {"DESCONTO", "Desconto"},
-        {"VALOR_LIQUIDO", "Liquidado"},
-    }};
+    static const std::array<TotalColumn, kTotalCount> columns = [] {
+        std::array<TotalColumn, kTotalCount> out{};
+        for (int t = 0; t < kTotalCount; ++t)
+            out[static_cast<size_t>(t)] = {kTotals[static_cast<size_t>(t)]->name, kTotals[static_cast<size_t>(t)]->caption};
+        return out;
+    }();
     return columns;
 }
 
@@ -133,7 +111,7 @@ std::vector<GroupTotals> computeTotals(db::Query& rows, Quebra quebra)
             for (int t = 0; t < kTotalCount; ++t) {
                 const db::Variant& v = rows.value(row, summed[static_cast<size_t>(t)]);
                 if (!v.isEmptyOrNull())
-                    g.sums[static_cast<size_t>(t)].add(v.toDouble());
+                    g.sums[static_cast<size_t>(t)].add(QVariant(v.toDouble()));
             }
         };
         for (OpenGroup& g : open)

@@ -2,11 +2,13 @@
 
 // The run of the payables report up to its rows: validation of the filters,
 // the base date, the key lists of companies (1) and origins (5), the working
-// statement with its macros and parameters, and its open. Widget-free, so
-// that the filter window and velta-report share it.
+// statement with its macros, parameters and sections, and its open. Its
+// result is all the layouts need (ReportLayouts::prepare). Widget-free, so
+// that the filter window, velta-report, the benchmarks and the tests share it.
 
 #include "PayablesFilter.h"
 
+#include "platform/db/DateTime.h"
 #include "platform/db/Query.h"
 
 #include <QString>
@@ -23,15 +25,10 @@ struct ReportQueries {
     ReportQueries(const ReportQueries&) = delete;
     ReportQueries& operator=(const ReportQueries&) = delete;
 
-    db::Query Q_Relatorio_Backup;  // the master text; never opened
     db::Query Q_Relatorio;         // the working statement both layouts read
     db::Query Q_SubRelatorio;      // index quotations at the base date
     db::Query Q_EmpresaLocal;      // the local-company list
     db::Query Q_ValidarEmpresa;    // one permitted company
-
-    // The filter whose sections the working statement switches when it
-    // opens (its before-open event).
-    PayablesFilter filtroAtual;
 };
 
 // The texts of the layouts' page header, the same in both layouts.
@@ -45,11 +42,22 @@ struct ReportHeader {
     QString empresas;
 };
 
+// The choices of the filter the layouts' print handlers read while printing.
+struct LayoutControls {
+    Quebra quebra = Quebra::Fornecedor;
+    Aprovacao aprovacao = Aprovacao::Aprovados;
+    bool imprimeObservacoes = false;
+    std::array<bool, kOrigemCount> origens{};
+};
+
+LayoutControls controlsOf(const PayablesFilter& filter);
+
 // A run stopped by a validation. `what()` is the message to show; `campo`
-// names the filter field the user is sent back to.
+// names the filter field refused: the dates (checked first), the species,
+// the origins, or none (no rows).
 class RunRefused : public std::runtime_error {
 public:
-    enum class Campo { Nenhum, Especie, Origem };
+    enum class Campo { Nenhum, Datas, Especie, Origem };
     RunRefused(const QString& message, Campo campo);
     QString message() const { return QString::fromUtf8(what()); }
     Campo campo() const { return campo_; }
@@ -58,9 +66,11 @@ private:
     Campo campo_;
 };
 
+// What a run leaves for the layouts and for the window's captions.
 struct RunResult {
-    double dataBase = 0;   // days since 30/12/1899, no time of day
+    db::Days dataBase = 0;   // no time of day
     ReportHeader header;
+    LayoutControls controls;
     QString legendaBanco;   // what the bank field's caption shows now
     std::optional<QString> legendaEspecie; // the species field's; none: unchanged
 };
@@ -76,6 +86,11 @@ QString tituloRelatorio(Situacao situacao);
 
 // Opens the local-company list: every permitted company and "<Todas>" (0).
 void openEmpresaLocal(db::Query& query);
+
+// Moves the open local-company list to the entry of `codigo` and returns its
+// row. With no such entry the list goes to its first row and -1 comes back:
+// the window then shows no entry, and the run reads the first row.
+int localizaEmpresaLocal(db::Query& query, int codigo);
 
 // The warnings of the run, as the user reads them.
 namespace mensagens {

@@ -1,5 +1,6 @@
 #include "LayoutParts.h"
 
+#include "payables/core/ReportColumns.h"
 #include "platform/report/Components.h"
 #include "platform/report/Report.h"
 
@@ -38,10 +39,6 @@ constexpr std::array<OriginBox, 7> kOrigins{{
 constexpr double kOriginBoxTop = 28.05;
 constexpr double kOriginCaptionTop = 28.57;
 
-// The columns summed by the totals rows, in the order they are listed.
-constexpr std::array<const char*, 9> kSummed{"VALOR_TITULO", "VALOR_ABERTO", "VALOR_ACRESCIMOS",
-                                             "VALOR_DESCONTOS", "VALOR_ATUALIZADO", "VALOR_BRUTO",
-                                             "ACRESCIMO", "DESCONTO", "VALOR_LIQUIDO"};
 // The title count: its "Quantidade" label ends at 50.00 mm, the count at 59.80 mm.
 constexpr double kCountLabelRight = 50.00;
 constexpr double kCountRight = 59.80;
@@ -202,9 +199,13 @@ void addTotals(Band& band, const TotalsRow& row, std::span<const Column> columns
     addText(band, Text{"", row.caption, row.captionFont, row.captionLeft, kTotalsTop, 0});
     const Font& strong = row.summary ? kTotal6Bold : kTotal6;
     addText(band, Text{"", "Quantidade", strong, kCountLabelRight - 15.0, kTotalsTop, 15.0, Align::Right});
-    addCalc(band, QStringLiteral("QTDE_TITULO"), report::DBCalc::Kind::Sum, kCountLabelRight + kCountGap, kCountRight,
-            kTotalsTop, strong, QStringLiteral(",0"), group);
-    for (const char* field : kSummed) {
+    addCalc(band, QLatin1String(kTotals[kQuantidade]->name), report::DBCalc::Kind::Sum, kCountLabelRight + kCountGap,
+            kCountRight, kTotalsTop, strong, QStringLiteral(",0"), group);
+    // The other totals of the catalogue, each under its column.
+    for (const ReportColumn* total : kTotals) {
+        if (total == kTotals[kQuantidade])
+            continue;
+        const char* field = total->name;
         const Column& column = columnOf(columns, field);
         // The updated amount stays regular weight even in the summary.
         const bool regular = qstrcmp(field, "VALOR_ATUALIZADO") == 0;
