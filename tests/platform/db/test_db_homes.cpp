@@ -324,9 +324,7 @@ TEST_P(DbHomes, NumberModelsMatchTheFixtureTable)
             const bool placesSign = m.contains(QLatin1Char('S')) || m.endsWith(QLatin1String("MI"));
             expected = QString(m.size() - (m.endsWith(QLatin1String("MI")) ? 1 : 0) + (placesSign ? 0 : 1), QLatin1Char('#'));
         }
-        // TO_NUMBER gives the parameter its kind: the embedded translation
-        // of TO_CHAR(:n, :m) with a parameter of unknown kind drops the model.
-        const Rows rows = run("select to_char(to_number(:n), :m) from dual",
+        const Rows rows = run("select to_char(:n, :m) from dual",
                               {number("N", std::strtod(f[1].toLatin1().constData(), nullptr)), textParam("M", f[2])});
         EXPECT_EQ(rows, (Rows{{expected.toStdString()}})) << "TO_CHAR(" << f[1].toStdString() << ", '" << f[2].toStdString() << "')";
         ++compared;
