@@ -176,12 +176,20 @@ LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $f$
     ELSE to_number(t, model) END
 $f$;
 
+CREATE OR REPLACE FUNCTION velta_ora.invalid_year(t text) RETURNS timestamp
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $f$
+BEGIN
+  RAISE EXCEPTION USING ERRCODE = '22008',
+    MESSAGE = 'ORA-01841: o ano (completo) deve estar entre -4713 e +9999, e não ser 0';
+END $f$;
+
 -- TO_DATE(text): the session's 'DD/MM/YYYY', optionally with ' HH24:MI' or
--- ' HH24:MI:SS'.
+-- ' HH24:MI:SS'. The year 0 does not exist (the server would read it as 1 BC).
 CREATE OR REPLACE FUNCTION velta_ora.to_date(t text) RETURNS timestamp
 LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $f$
   SELECT CASE
     WHEN btrim(t) = '' THEN NULL
+    WHEN btrim(t) ~ '^[0-9]{1,2}/[0-9]{1,2}/0{1,4}( |$)' THEN velta_ora.invalid_year(t)
     WHEN btrim(t) ~ '^[0-9]{1,2}/[0-9]{1,2}/[0-9]{1,4}$'
       THEN to_date(btrim(t), 'DD/MM/YYYY')::timestamp
     WHEN btrim(t) ~ '^[0-9]{1,2}/[0-9]{1,2}/[0-9]{1,4} +[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?$'

@@ -18,12 +18,26 @@ namespace testsupport {
 namespace {
 
 // The schemas of the ERP that the tests use.
-const char* const kSchemas[] = {"VELTA", "VELTA_FIN", "VELTA_MAT"};
+const char* const kSchemas[] = {"VELTA", "VELTA_FIN", "VELTA_MAT", "VELTA_FIS"};
 
-// Stand-in of a package routine: the open value of a title.
+// Stand-ins of the package routines, the same on both homes:
+// VALOR_ABERTO(title, date) is 70 for title 1, 50 for title 3, 0 otherwise;
+// CONCATENA_OBSERVACAO gives no text; GET_EMPRESA and
+// VISUALIZA_FORNECEDOR_FAVORECID give 1; the procedures do nothing.
 void openValue(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    sqlite3_result_double(ctx, sqlite3_value_double(argv[0]) * 10);
+    const long long title = sqlite3_value_int64(argv[0]);
+    sqlite3_result_int(ctx, title == 1 ? 70 : title == 3 ? 50 : 0);
+}
+
+void nothing(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    sqlite3_result_null(ctx);
+}
+
+void one(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    sqlite3_result_int(ctx, 1);
 }
 
 // Stand-in of the session user the embedded database side registers.
@@ -31,6 +45,34 @@ void sessionUser(sqlite3_context* ctx, int, sqlite3_value**)
 {
     sqlite3_result_text(ctx, "TESTE", -1, SQLITE_STATIC);
 }
+
+const char* const kEmbeddedDictionary = R"(
+CREATE TEMP TABLE ORA_PRIVATE_TABLES (OWNER TEXT, TABLE_NAME TEXT, SQLITE_TABLE TEXT);
+CREATE TEMP TABLE ORA_ROUTINES (OWNER TEXT, PACKAGE_NAME TEXT, ROUTINE_NAME TEXT, SQLITE_NAME TEXT,
+  RETURN_KIND TEXT, MIN_ARGS INTEGER, MAX_ARGS INTEGER);
+CREATE TEMP TABLE "VELTA$CLAUSULA_IN" (CHAVE NUMBER, NUMERO NUMBER, DATA DATE, CARACTER VARCHAR2(100));
+INSERT INTO ORA_PRIVATE_TABLES VALUES ('VELTA', 'CLAUSULA_IN', 'VELTA$CLAUSULA_IN');
+INSERT INTO ORA_ROUTINES VALUES
+  ('VELTA_FIN', 'PKG_TITULO_PAGAR', 'VALOR_ABERTO', 'TEST_VALOR_ABERTO', 'NUMBER', 2, 2),
+  ('VELTA_FIN', 'PKG_CUSTO_TITULO_PAGAR', 'CONCATENA_OBSERVACAO', 'TEST_OBS', 'VARCHAR2', 2, 2),
+  ('VELTA', 'PKG_VELTA', 'GET_EMPRESA', 'TEST_GET_EMPRESA', 'NUMBER', 0, 0),
+  ('VELTA', 'PKG_VELTA', 'SET_EMPRESA', 'TEST_SET_EMPRESA', NULL, 1, 1),
+  ('VELTA', NULL, 'SET_NLS_PARAMETERS', 'TEST_SET_NLS', NULL, 0, 0),
+  ('VELTA', NULL, 'VISUALIZA_FORNECEDOR_FAVORECID', 'TEST_VISUALIZA', 'NUMBER', 0, 0);
+)";
+
+const char* const kServerRoutines = R"(
+CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_aberto(numeric, timestamp) RETURNS numeric
+  LANGUAGE sql STABLE AS 'SELECT CASE $1 WHEN 1 THEN 70 WHEN 3 THEN 50 ELSE 0 END::numeric';
+CREATE FUNCTION velta_fin.pkg_custo_titulo_pagar__concatena_observacao(numeric, numeric) RETURNS varchar
+  LANGUAGE sql STABLE AS 'SELECT NULL::varchar';
+CREATE FUNCTION velta.pkg_velta__get_empresa() RETURNS numeric LANGUAGE sql STABLE AS 'SELECT 1::numeric';
+CREATE FUNCTION velta.pkg_velta__set_empresa(numeric) RETURNS void LANGUAGE sql AS '';
+CREATE FUNCTION velta.set_nls_parameters() RETURNS void LANGUAGE sql AS '';
+CREATE FUNCTION velta.visualiza_fornecedor_favorecid() RETURNS numeric LANGUAGE sql STABLE AS 'SELECT 1::numeric';
+CREATE SEQUENCE velta_fin.seq_titulo START 100;
+CREATE TEMP TABLE clausula_in (chave numeric, numero numeric, data timestamp(0), caracter varchar(100));
+)";
 
 class EmbeddedHome : public DbHome {
 public:
@@ -42,14 +84,7 @@ public:
         QString setup;
         for (const char* schema : kSchemas)
             setup += QStringLiteral("ATTACH ':memory:' AS %1;").arg(QLatin1String(schema));
-        setup += QStringLiteral(
-            "CREATE TEMP TABLE ORA_PRIVATE_TABLES (OWNER TEXT, TABLE_NAME TEXT, SQLITE_TABLE TEXT);"
-            "CREATE TEMP TABLE ORA_ROUTINES (OWNER TEXT, PACKAGE_NAME TEXT, ROUTINE_NAME TEXT, SQLITE_NAME TEXT,"
-            " RETURN_KIND TEXT, MIN_ARGS INTEGER, MAX_ARGS INTEGER);"
-            "CREATE TEMP TABLE \"VELTA$CLAUSULA_IN\" (CHAVE NUMBER, NUMERO NUMBER);"
-            "INSERT INTO ORA_PRIVATE_TABLES VALUES ('VELTA', 'CLAUSULA_IN', 'VELTA$CLAUSULA_IN');"
-            "INSERT INTO ORA_ROUTINES VALUES ('VELTA_FIN', 'PKG_TITULO_PAGAR', 'VALOR_ABERTO', 'TEST_VALOR_ABERTO',"
-            " 'NUMBER', 1, 1);");
+        setup += QLatin1String(kEmbeddedDictionary);
         char* error = nullptr;
         if (sqlite3_exec(db, setup.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
             const std::string message = error ? error : "?";
@@ -57,9 +92,16 @@ public:
             sqlite3_close(db);
             throw std::runtime_error(message);
         }
-        sqlite3_create_function_v2(db, "TEST_VALOR_ABERTO", 1, SQLITE_UTF8, nullptr, openValue, nullptr, nullptr,
-                                   nullptr);
-        sqlite3_create_function_v2(db, "ORA_USER", 0, SQLITE_UTF8, nullptr, sessionUser, nullptr, nullptr, nullptr);
+        struct StandIn {
+            const char* name;
+            int argc;
+            void (*body)(sqlite3_context*, int, sqlite3_value**);
+        };
+        for (const StandIn& f : {StandIn{"TEST_VALOR_ABERTO", 2, openValue}, StandIn{"TEST_OBS", 2, nothing},
+                                 StandIn{"TEST_GET_EMPRESA", 0, one}, StandIn{"TEST_SET_EMPRESA", 1, nothing},
+                                 StandIn{"TEST_SET_NLS", 0, nothing}, StandIn{"TEST_VISUALIZA", 0, one},
+                                 StandIn{"ORA_USER", 0, sessionUser}})
+            sqlite3_create_function_v2(db, f.name, f.argc, SQLITE_UTF8, nullptr, f.body, nullptr, nullptr, nullptr);
         db_ = db;
         connection_ = std::make_unique<db::sqlite::SqliteConnection>(db, false);
     }
@@ -121,11 +163,7 @@ public:
         QString setup = db::postgres::runtimeSql();
         for (const char* schema : kSchemas)
             setup += QStringLiteral("CREATE SCHEMA %1;").arg(QString::fromLatin1(schema).toLower());
-        setup += QStringLiteral(
-            "CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_aberto(numeric) RETURNS numeric"
-            " LANGUAGE sql STABLE AS 'SELECT $1 * 10';"
-            "CREATE SEQUENCE velta_fin.seq_titulo START 100;"
-            "CREATE TEMP TABLE clausula_in (chave numeric, numero numeric);");
+        setup += QLatin1String(kServerRoutines);
         db::postgres::executeNative(*connection_, setup);
     }
 
