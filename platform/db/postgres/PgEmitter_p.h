@@ -92,6 +92,7 @@ private:
     Value decode(const Expr& e, Scope& scope);
     Value caseExpr(const Expr& e, Scope& scope);
     Value comparison(const Expr& e, Scope& scope);
+    std::optional<Value> switchedFilter(const Expr& e, Scope& scope);
     Value arithmetic(const Expr& e, Scope& scope);
     QString window(const WindowSpec& w, Scope& scope);
     std::vector<Value> args(const Expr& e, Scope& scope);

@@ -779,8 +779,65 @@ Value Emitter::caseExpr(const Expr& e, Scope& scope)
     return Value{sql + QStringLiteral(" END"), kind, neverNull(thens, otherwise)};
 }
 
+namespace {
+
+// DECODE(:p, k, x, :p): the ERP's way to switch a filter off with a value
+// of its parameter.
+bool isParamSwitch(const Expr& e)
+{
+    if (e.type != Expr::Type::Call || e.name.size() != 1 || e.name.front().quoted
+        || e.name.front().text != QLatin1String("DECODE") || e.args.size() != 4 || e.over)
+        return false;
+    const Expr& p = *e.args[0];
+    const Expr& again = *e.args[3];
+    return p.type == Expr::Type::Param && again.type == Expr::Type::Param
+        && p.text.compare(again.text, Qt::CaseInsensitive) == 0;
+}
+
+// A column, or NVL of a column and a literal: cheap to write twice.
+bool isPlainColumnValue(const Expr& e)
+{
+    if (e.type == Expr::Type::Column)
+        return !e.outerJoin;
+    return e.type == Expr::Type::Call && e.name.size() == 1 && e.name.front().text == QLatin1String("NVL")
+        && e.args.size() == 2 && !e.over && e.args[0]->type == Expr::Type::Column && !e.args[0]->outerJoin
+        && (e.args[1]->type == Expr::Type::String || e.args[1]->type == Expr::Type::Number);
+}
+
+} // namespace
+
+// x = DECODE(:p, k, x, :p) is true where x is not NULL when :p is k, else
+// x = :p. Written as that disjunction, the planner drops the branch the
+// parameter's value rules out: the switched-off filter costs nothing and is
+// not estimated as a rare equality (which made it choose nested loops over
+// the whole titles table), and a switched-on one can use an index on x.
+std::optional<Value> Emitter::switchedFilter(const Expr& e, Scope& scope)
+{
+    if (e.op != QLatin1String("=") || !isPlainColumnValue(*e.args[0]) || !isParamSwitch(*e.args[1]))
+        return std::nullopt;
+    const Expr& decode = *e.args[1];
+    Value x = expr(*e.args[0], scope);
+    Value same = expr(*decode.args[2], scope);
+    if (x.sql != same.sql)
+        return std::nullopt;
+    Value p = expr(*decode.args[0], scope);
+    Value k = expr(*decode.args[1], scope);
+    QString off;
+    if (k.kind == Kind::Null) {
+        off = QStringLiteral("%1 IS NULL").arg(p.sql);
+    } else {
+        Value pk = p;
+        coercePair(*this, pk, k);
+        off = QStringLiteral("%1 = %2").arg(pk.sql, k.sql);
+    }
+    coercePair(*this, x, p);
+    return Value{QStringLiteral("((%1 AND %2 IS NOT NULL) OR %2 = %3)").arg(off, x.sql, p.sql), Kind::Number};
+}
+
 Value Emitter::comparison(const Expr& e, Scope& scope)
 {
+    if (std::optional<Value> switched = switchedFilter(e, scope))
+        return *switched;
     Value a = expr(*e.args[0], scope);
     Value b = expr(*e.args[1], scope);
     coercePair(*this, a, b);
