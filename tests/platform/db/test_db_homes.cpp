@@ -56,8 +56,8 @@ TEST_P(DbHomes, AnotherStatementWhileACursorIsOpen)
     EXPECT_EQ(run("select count(*) from velta_fin.titulo_pagar"), (Rows{{"3"}}));
 }
 
-// TO_CHAR number models against the table PostgreSQL printed in the C locale
-// (fixtures/to_char_postgres.sh lists where it differs from Oracle: the
+// TO_CHAR number models against the table PostgreSQL printed in the C locale,
+// on both homes (fixtures/to_char_postgres.sh lists where it differs from Oracle: the
 // session's separators are swapped under D and G, an overflow fills the
 // model's width and the sign's place with '#').
 TEST_P(DbHomes, NumberModelsMatchTheFixtureTable)
@@ -86,6 +86,34 @@ TEST_P(DbHomes, NumberModelsMatchTheFixtureTable)
         ++compared;
     }
     EXPECT_GT(compared, 400);
+}
+
+// TO_NUMBER of the well-formed texts of the same table, the session's
+// separators swapped under D and G.
+TEST_P(DbHomes, ToNumberReadsTheFixtureTablesTexts)
+{
+    QFile file(QStringLiteral(VELTA_DB_FIXTURES "/to_char_postgres.tsv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    int compared = 0;
+    while (!file.atEnd()) {
+        const QStringList f = QString::fromUtf8(file.readLine()).chopped(1).split(QLatin1Char('\t'));
+        if (f.size() != 4 || f[0] != QLatin1String("to_number"))
+            continue;
+        QString input = f[1];
+        const QString mask = f[2].toUpper();
+        if (mask.contains(QLatin1Char('D')) || mask.contains(QLatin1Char('G'))) {
+            for (QChar& ch : input)
+                ch = ch == QLatin1Char('.') ? QLatin1Char(',') : ch == QLatin1Char(',') ? QLatin1Char('.') : ch;
+        }
+        auto cursor = connection().execute(QStringLiteral("select to_number(:t, :m) from dual"),
+                                           {textParam("T", input), textParam("M", f[2])});
+        std::vector<db::Variant> row;
+        ASSERT_TRUE(cursor->fetch(row));
+        EXPECT_EQ(row[0].toDouble(), std::strtod(f[3].toLatin1().constData(), nullptr))
+            << "TO_NUMBER('" << input.toStdString() << "', '" << f[2].toStdString() << "')";
+        ++compared;
+    }
+    EXPECT_GT(compared, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Homes, DbHomes, ::testing::Values(HomeKind::Embedded, HomeKind::Server),
