@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "Logging.h"
 #include "Query.h"
+#include "postgres/PgConnection.h"
 #include "sqlite/SqliteConnection.h"
 #include "velta_db_handle.h"
 
@@ -146,6 +147,8 @@ std::unique_ptr<Connection> adoptHandle(const VeltaDbHandle& handle)
         throw Error(QStringLiteral("Conexão do programa hospedeiro inválida"));
     if (std::strcmp(handle.driver, VELTA_DB_DRIVER_EMBEDDED) == 0)
         return std::make_unique<sqlite::SqliteConnection>(static_cast<sqlite3*>(handle.connection), false);
+    if (std::strcmp(handle.driver, VELTA_DB_DRIVER_SERVER) == 0)
+        return postgres::adopt(static_cast<PGconn*>(handle.connection));
     throw Error(QStringLiteral("Driver de banco de dados desconhecido: %1").arg(QString::fromUtf8(handle.driver)));
 }
 

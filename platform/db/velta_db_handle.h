@@ -5,7 +5,9 @@
  * for as long as it is bound and never closes the connection. For the embedded
  * database the driver is VELTA_DB_DRIVER_EMBEDDED and `connection` is the
  * host's open `sqlite3 *`, opened through the ERP database's own open routine
- * (which attaches the schemas and registers the packages).
+ * (which attaches the schemas and registers the packages). For the server home
+ * the driver is VELTA_DB_DRIVER_SERVER and `connection` is the host's open
+ * libpq `PGconn *`, logged on and set up for the ERP's session.
  */
 #ifndef VELTA_DB_HANDLE_H
 #define VELTA_DB_HANDLE_H
@@ -17,6 +19,7 @@ extern "C" {
 #endif
 
 #define VELTA_DB_DRIVER_EMBEDDED "EMBEDDED-ORACLE"
+#define VELTA_DB_DRIVER_SERVER "POSTGRESQL-ORACLE"
 
 typedef struct VeltaDbHandle {
     uint32_t size;          /* sizeof(VeltaDbHandle), for later growth */

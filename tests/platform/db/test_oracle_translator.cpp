@@ -1,10 +1,15 @@
-// The Oracle-dialect translation of the embedded driver, on a small database
-// of attached in-memory schemas: names and kinds of the result columns, the
-// rows that translated statements return, DML, blocks, SET ROLE and errors.
+// The Oracle dialect on both homes: the names and kinds of result columns,
+// the rows that Oracle statements return, DML, outer joins, errors and the
+// report's statement, on the embedded database and on a PostgreSQL server
+// through the same driver contract. A case that must differ says why.
 //
-// Dates are days since 30/12/1899: 01/01/2024 is day 45292. The session
-// formats of the built-in functions are NLS_NUMERIC_CHARACTERS ',.' and
-// NLS_DATE_FORMAT 'DD/MM/YYYY'.
+// Checks of the embedded emitter's own text (the SQLite it writes, how it
+// numbers parameters, blocks and SET ROLE as calls of its stand-ins) run on
+// the embedded home only, on attached in-memory schemas where dates are days
+// since 30/12/1899 (01/01/2024 is day 45292). Both homes run with
+// NLS_NUMERIC_CHARACTERS ',.' and NLS_DATE_FORMAT 'DD/MM/YYYY'.
+
+#include "DbHomeTest.h"
 
 #include "platform/db/Error.h"
 #include "platform/db/sqlite/OracleTranslator.h"
@@ -23,6 +28,11 @@
 
 using db::FieldKind;
 using db::sqlite::Translation;
+using testsupport::dateParam;
+using testsupport::number;
+using testsupport::Row;
+using testsupport::Rows;
+using testsupport::textParam;
 
 namespace {
 
@@ -121,8 +131,7 @@ INSERT INTO VELTA_FIN.PAGAMENTO_FATURA VALUES (3, 45315, 20, 2), (3, 45316, 7, 3
 
 using BindValue = std::variant<std::monostate, double, std::string>;
 using Binds = std::map<std::string, BindValue>;   // keys upper case
-using Row = std::vector<std::string>;             // NULL, numbers as %.10g, texts as they are
-using Rows = std::vector<Row>;
+// Rows of the embedded part print numbers as %.10g and dates as their days.
 
 class OracleTranslator : public ::testing::Test {
 protected:
@@ -250,7 +259,6 @@ protected:
     sqlite3* db_ = nullptr;
     std::unique_ptr<db::sqlite::Catalog> catalog_;
 };
-
 struct Column {
     std::string name;
     FieldKind kind;
@@ -279,14 +287,27 @@ constexpr FieldKind kText = FieldKind::Text;
 constexpr FieldKind kFloat = FieldKind::Float;
 constexpr FieldKind kDate = FieldKind::DateTime;
 
+std::vector<Column> columnsOf(db::Cursor& cursor)
+{
+    std::vector<Column> out;
+    for (const db::ColumnInfo& c : cursor.columns())
+        out.push_back(Column{c.name.toStdString(), c.kind});
+    return out;
+}
+
+// ==== on both homes ====
+
+class DialectOnBothHomes : public testsupport::DbHomeTest {};
+
 // ---- result column names and kinds ----
 
-TEST_F(OracleTranslator, NamesAndKindsOfResultColumns)
+TEST_P(DialectOnBothHomes, NamesAndKindsOfResultColumns)
 {
     struct Case {
         const char* why;
         const char* sql;
         std::vector<Column> columns;
+        std::vector<db::BoundParam> params = {};
     };
     const Case cases[] = {
         {"declared types; unquoted alias upper case, quoted alias as written",
@@ -311,7 +332,8 @@ TEST_F(OracleTranslator, NamesAndKindsOfResultColumns)
          "select nvl(t.data_baixa, :d) d1, decode(t.valor, null, 0, t.valor) d2,"
          " t.data_vencimento - t.data_emissao prazo, t.data_emissao + 30 venc, :d - t.data_emissao dias"
          " from velta_fin.titulo_pagar t",
-         {{"D1", kDate}, {"D2", kFloat}, {"PRAZO", kFloat}, {"VENC", kDate}, {"DIAS", kFloat}}},
+         {{"D1", kDate}, {"D2", kFloat}, {"PRAZO", kFloat}, {"VENC", kDate}, {"DIAS", kFloat}},
+         {dateParam("D", 45300)}},
         {"UNION ALL: a NULL column takes the kind of a later branch",
          "select null x, 1 y from dual union all select sysdate, null from dual", {{"X", kDate}, {"Y", kFloat}}},
         {"scalar sub-query",
@@ -327,9 +349,15 @@ TEST_F(OracleTranslator, NamesAndKindsOfResultColumns)
          {{"C", kDate}}},
         {"ROWID is text", "select rowid, razao_social from velta_mat.fornecedor",
          {{"ROWID", kText}, {"RAZAO_SOCIAL", kText}}},
-        {"a parameter as a column: kind known only when bound", "select :data_inicial from dual",
-         {{":DATA_INICIAL", FieldKind::Unknown}}},
+        {"a parameter as a column: the kind it is bound with", "select :data_inicial, :n from dual",
+         {{":DATA_INICIAL", kDate}, {":N", kFloat}}, {dateParam("DATA_INICIAL", 45300), number("N", 1)}},
         {"COUNT(*) is a number", "select count(*) from dual", {{"COUNT(*)", kFloat}}},
+        {"unaliased columns and expressions, SYSDATE, USER, an analytic count and a parameter",
+         "select t.numero_titulo, t.valor * 2, data_emissao emissao, count(*) over () total, sysdate, user, :p"
+         " from velta_fin.titulo_pagar t",
+         {{"NUMERO_TITULO", kText}, {"T.VALOR*2", kFloat}, {"EMISSAO", kDate}, {"TOTAL", kFloat},
+          {"SYSDATE", kDate}, {"USER", kText}, {":P", kFloat}},
+         {number("P", 1)}},
         {"session-private table", "select numero, data, caracter from velta.clausula_in",
          {{"NUMERO", kFloat}, {"DATA", kDate}, {"CARACTER", kText}}},
         {"BLOB", "select logo from velta_mat.fornecedor", {{"LOGO", FieldKind::Blob}}},
@@ -344,7 +372,7 @@ TEST_F(OracleTranslator, NamesAndKindsOfResultColumns)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        EXPECT_EQ(columnsOf(translate(c.sql)), c.columns);
+        EXPECT_EQ(columnsOf(*connection().execute(QString::fromUtf8(c.sql), c.params)), c.columns);
     }
 }
 
@@ -356,15 +384,14 @@ std::string nested(const std::string& open, const std::string& inner, const std:
         text = open + text + close;
     return text;
 }
+// ---- rows of Oracle statements ----
 
-// ---- rows of translated statements ----
-
-TEST_F(OracleTranslator, OracleSemanticsWhenExecuted)
+TEST_P(DialectOnBothHomes, OracleSemantics)
 {
     struct Case {
         const char* why;
         std::string sql;
-        Binds binds;
+        std::vector<db::BoundParam> params;
         Rows rows;
     };
     const Case cases[] = {
@@ -374,8 +401,9 @@ TEST_F(OracleTranslator, OracleSemanticsWhenExecuted)
         {"DECODE on a column and a parameter",
          "select decode(t.situacao_aprovacao, 'A', 'APROVADOS', 'NÃO APROVADOS') from velta_fin.titulo_pagar t"
          " where t.sequencial_titulo_pagar = :s",
-         {{"S", 1.0}}, {{"APROVADOS"}}},
-        {"|| reads NULL as empty", "select 'x' || null from dual", {}, {{"x"}}},
+         {number("S", 1)}, {{"APROVADOS"}}},
+        {"|| reads NULL as empty, and NULLs only give NULL", "select 'x' || null, null || null from dual", {},
+         {{"x", "NULL"}}},
         {"'' is NULL", "select nvl('', 'vazio'), count(*) from dual where '' is null", {}, {{"vazio", "1"}}},
         {"LIKE is case-sensitive",
          "select count(*) from velta_mat.fornecedor where razao_social like 'acme%'", {}, {{"0"}}},
@@ -387,7 +415,7 @@ TEST_F(OracleTranslator, OracleSemanticsWhenExecuted)
         {"number masks with a blank sign position",
          "select to_char(7, '09'), to_char(10, '00000000') from dual", {}, {{" 07", " 00000010"}}},
         {"TRUNC of a number and of a date",
-         "select trunc(10.567, 2), trunc(to_date('15/01/2024') + 0.75) from dual", {}, {{"10.56", "45306"}}},
+         "select trunc(10.567, 2), trunc(to_date('15/01/2024') + 0.75) from dual", {}, {{"10.56", "2024-01-15"}}},
         {"date minus date in days", "select to_date('15/01/2024') - to_date('01/01/2024') from dual", {},
          {{"14"}}},
         {"division is exact", "select 5 / 2 from dual", {}, {{"2.5"}}},
@@ -396,19 +424,19 @@ TEST_F(OracleTranslator, OracleSemanticsWhenExecuted)
         {"a date plus or minus days, negative ones too",
          "select to_date('01/01/2024') + 1.5, to_date('01/01/2024') - -1, 2 + to_date('01/01/2024'),"
          " to_date('31/12/9999') - 1, to_date('01/01/0001') + 0 from dual",
-         {}, {{"45293.5", "45293", "45294", "2958464", "-693593"}}},
+         {}, {{"2024-01-02 12:00:00", "2024-01-02", "2024-01-03", "9999-12-30", "0001-01-01"}}},
         {"text parameter compared with a DATE column",
-         "select numero_titulo from velta_fin.titulo_pagar where data_emissao = :d", {{"D", std::string("01/01/2024")}},
+         "select numero_titulo from velta_fin.titulo_pagar where data_emissao = :d", {textParam("D", QStringLiteral("01/01/2024"))},
          {{"T-1"}}},
         {"text parameter compared with a NUMBER column",
-         "select numero_titulo from velta_fin.titulo_pagar where valor = :v", {{"V", std::string("50")}},
+         "select numero_titulo from velta_fin.titulo_pagar where valor = :v", {textParam("V", QStringLiteral("50,25"))},
          {{"T-2"}}},
         {"text parameters in BETWEEN on dates",
          "select count(*) from velta_fin.titulo_pagar where data_vencimento between :a and :b",
-         {{"A", std::string("01/01/2024")}, {"B", std::string("31/01/2024")}}, {{"2"}}},
+         {textParam("A", QStringLiteral("01/01/2024")), textParam("B", QStringLiteral("31/01/2024"))}, {{"2"}}},
         {"text values in an IN list on a NUMBER column",
          "select count(*) from velta_fin.titulo_pagar where sequencial_titulo_pagar in ('1', :x)",
-         {{"X", std::string("3")}}, {{"2"}}},
+         {textParam("X", QStringLiteral("3"))}, {{"2"}}},
         {"GREATEST is NULL when an argument is NULL", "select greatest(1, null), least(3, 2) from dual", {},
          {{"NULL", "2"}}},
         {"accented letters in UPPER and LOWER", "select upper('ação'), lower('ÉRICA') from dual", {},
@@ -418,7 +446,7 @@ TEST_F(OracleTranslator, OracleSemanticsWhenExecuted)
          " order by t.sequencial_titulo_pagar",
          {}, {{"obs um /"}, {"/"}, {"/"}}},
         {"ascending order puts NULLs last",
-         "select data_baixa from velta_fin.titulo_pagar order by data_baixa", {}, {{"45310"}, {"NULL"}, {"NULL"}}},
+         "select data_baixa from velta_fin.titulo_pagar order by data_baixa", {}, {{"2024-01-19"}, {"NULL"}, {"NULL"}}},
         {"a NOT NULL column of an outer-joined table is NULL where nothing matches: last ascending",
          "select t.numero_titulo, f.razao_social from velta_fin.titulo_pagar t, velta_mat.fornecedor f"
          " where t.codigo_fornecedor = f.codigo_fornecedor(+) order by f.razao_social, 1",
@@ -470,7 +498,7 @@ TEST_F(OracleTranslator, OracleSemanticsWhenExecuted)
          {}, {{"T-1"}, {"T-2"}, {"T-3"}}},
         {"an inline view ordered by a parameter under a query with its own order",
          "select n from (select numero_titulo n from velta_fin.titulo_pagar order by :k) order by n",
-         {{"K", std::string("1")}}, {{"T-1"}, {"T-2"}, {"T-3"}}},
+         {textParam("K", QStringLiteral("1"))}, {{"T-1"}, {"T-2"}, {"T-3"}}},
         {"correlated EXISTS",
          "select t.numero_titulo from velta_fin.titulo_pagar t where not exists (select 1 from"
          " velta_fin.pagamento_titulo p where p.sequencial_titulo_pagar = t.sequencial_titulo_pagar)",
@@ -478,6 +506,94 @@ TEST_F(OracleTranslator, OracleSemanticsWhenExecuted)
         {"package functions with and without arguments",
          "select VELTA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(3, sysdate), velta.pkg_velta.get_empresa from dual", {},
          {{"50", "1"}}},
+        {"DECODE of a parameter against 0, the parameter otherwise",
+         "select count(*) from velta_fin.titulo_pagar where codigo_fornecedor = decode(:x, 0, codigo_fornecedor, :x)",
+         {number("X", 0)}, {{"3"}}},
+        {"the same DECODE with a value",
+         "select count(*) from velta_fin.titulo_pagar where codigo_fornecedor = decode(:x, 0, codigo_fornecedor, :x)",
+         {number("X", 20)}, {{"1"}}},
+        {"the DECODE switched off still leaves out rows where the column is NULL",
+         "select count(*) from velta_fin.titulo_pagar where codigo_favorecido = decode(:x, 0, codigo_favorecido, :x)",
+         {number("X", 0)}, {{"0"}}},
+        {"DECODE against NULL switches a filter off with a NULL parameter",
+         "select count(*) from velta_mat.fornecedor where nvl(cgc_matriz, 'X') = decode(:f, null, nvl(cgc_matriz, 'X'), :f)",
+         {textParam("F", QString())}, {{"2"}}},
+        {"... and on with a value",
+         "select count(*) from velta_mat.fornecedor where nvl(cgc_matriz, 'X') = decode(:f, null, nvl(cgc_matriz, 'X'), :f)",
+         {textParam("F", QStringLiteral("111"))}, {{"1"}}},
+        {"a flag parameter that folds the filter away",
+         "select count(*) from velta_fin.titulo_pagar where (:todas = 1 or codigo_fornecedor = :f)",
+         {number("TODAS", 1), number("F", 10)}, {{"3"}}},
+        {"empty results of TRIM, SUBSTR, REPLACE and || are NULL",
+         "select nvl(trim('   '), 'a'), nvl(substr('abc', 5), 'b'), nvl(replace('aa', 'a'), 'c'),"
+         " nvl(observacao || '', 'd') from velta_fin.titulo_pagar where sequencial_titulo_pagar = 2",
+         {}, {{"a", "b", "c", "d"}}},
+        {"SUBSTR from the end, from position 0, and a length below 1",
+         "select substr('abcdef', -3, 2), substr('abc', 0, 2), nvl(substr('abc', 1, 0), 'n') from dual", {},
+         {{"de", "ab", "n"}}},
+        {"a bound empty text is NULL", "select count(*) from dual where :t is null", {textParam("T", QString())},
+         {{"1"}}},
+        {"the backslash is no escape in LIKE",
+         "select count(*) from velta_mat.fornecedor where razao_social like 'A\\%'", {}, {{"0"}}},
+        {"number models with the session's separators",
+         "select to_char(7, '09'), to_char(1234.5, 'FM999G990D00'), to_char(0.5), to_char(-12.25) from dual", {},
+         {{" 07", "1.234,50", ",5", "-12,25"}}},
+        {"a number too wide for its model", "select to_char(12345, '999') from dual", {}, {{"####"}}},
+        {"TO_CHAR of a parameter with a model given as a parameter",
+         "select to_char(:n, :m), to_char(:d, :f) from dual",
+         {number("N", 5), textParam("M", QStringLiteral("09")), dateParam("D", 45306.5),
+          textParam("F", QStringLiteral("DD/MM/YYYY HH24:MI"))},
+         {{" 05", "15/01/2024 12:00"}}},
+        {"TO_CHAR of a text with a model reads it as a number", "select to_char('123', '00000') from dual", {},
+         {{" 00123"}}},
+        {"TO_NUMBER with and without a model",
+         "select to_number('12,5'), to_number('1.234,56', '9G999D99') from dual", {}, {{"12.5", "1234.56"}}},
+        {"TRUNC and ROUND of numbers in decimals",
+         "select trunc(10.567, 2), round(1.005, 2), round(-2.5), trunc(0.29 * 100), round(1250, -2) from dual", {},
+         {{"10.56", "1.01", "-3", "29", "1300"}}},
+        {"TRUNC of a date", "select trunc(data_emissao), trunc(data_emissao, 'MM') from velta_fin.titulo_pagar"
+                            " where sequencial_titulo_pagar = 3",
+         {}, {{"2024-01-04", "2024-01-01"}}},
+        {"ROUND of a date: noon, the 16th and July round up",
+         "select round(to_date('15/01/2024 11:59', 'DD/MM/YYYY HH24:MI')),"
+         " round(to_date('15/01/2024 12:00', 'DD/MM/YYYY HH24:MI')), round(to_date('15/01/2024'), 'MM'),"
+         " round(to_date('16/01/2024'), 'MM'), round(to_date('30/06/2024'), 'YYYY'),"
+         " round(to_date('01/07/2024'), 'YYYY') from dual",
+         {}, {{"2024-01-15", "2024-01-16", "2024-01-01", "2024-02-01", "2024-01-01", "2025-01-01"}}},
+        {"dates as text with the names of the session's language; FM switches the padding off and on",
+         "select to_char(to_date('05/03/2024 14:07:09', 'DD/MM/YYYY HH24:MI:SS'),"
+         " 'DD \"de\" Month \"de\" YYYY, Day, DY, Mon, HH12:MI:SS AM'),"
+         " to_char(to_date('05/03/2024'), 'FMDD/MM/YYYY FMDD/MM'), to_char(to_date('05/03/2024'), 'fmday month'),"
+         " to_char(to_date('09/03/2024'), 'Dy DAY MON') from dual",
+         {},
+         {{"05 de Março     de 2024, Terça-feira  , TER, Mar, 02:07:09 PM", "5/3/2024 05/03", "terça-feira março",
+           "Sáb SÁBADO        MAR"}}},
+        {"a time given with a model is kept as written, whatever the zone's daylight saving",
+         "select to_date('15/10/2017 00:30', 'DD/MM/YYYY HH24:MI'), to_date('19/02/2017 23:30', 'DD/MM/YYYY HH24:MI')"
+         " from dual",
+         {}, {{"2017-10-15 00:30:00", "2017-02-19 23:30:00"}}},
+        {"NVL converts to the type of its first argument",
+         "select nvl(observacao, 0), nvl(valor, '0') + 1 from velta_fin.titulo_pagar where sequencial_titulo_pagar = 2",
+         {}, {{"0", "51.25"}}},
+        {"COALESCE of NULLs and a number", "select coalesce(null, null, 3) from dual", {}, {{"3"}}},
+        {"(+) to the first of several comma-joined tables",
+         "select t.numero_titulo, e.codigo_especie, f.cgc from velta_fin.titulo_pagar t,"
+         " velta_fin.especie_titulo e, velta_mat.fornecedor f where e.sequencial_especie_titulo ="
+         " t.sequencial_especie_titulo and f.codigo_fornecedor(+) = t.codigo_fornecedor order by 1",
+         {}, {{"T-1", "DP", "111"}, {"T-2", "DP", "NULL"}, {"T-3", "DP", "222"}}},
+        {"an inline view that orders its rows, numbered outside",
+         "select v.numero_titulo, row_number() over (order by v.valor desc) from"
+         " (select numero_titulo, valor from velta_fin.titulo_pagar order by valor) v order by 2",
+         {}, {{"T-1", "1"}, {"T-3", "2"}, {"T-2", "3"}}},
+        {"typed NULLs in UNION ALL", "select null, 1 from dual union all select 'a', null from dual order by 2", {},
+         {{"NULL", "1"}, {"a", "NULL"}}},
+        {"a package routine on every row",
+         "select velta_fin.pkg_titulo_pagar.valor_aberto(sequencial_titulo_pagar, sysdate)"
+         " from velta_fin.titulo_pagar order by 1",
+         {}, {{"0"}, {"50"}, {"70"}}},
+        {"grouping with sums in decimals", "select sum(valor), count(*), max(data_emissao) from velta_fin.titulo_pagar",
+         {}, {{"220.25", "3", "2024-01-04 10:30:00"}}},
+        {"the session's private table", "select count(*) from velta.clausula_in", {}, {{"0"}}},
         {"simple CASE", "select case 2 when 1 then 'um' when 2 then 'dois' end from dual", {}, {{"dois"}}},
         {"100 nested scalar sub-queries", "select " + nested("(select ", "1", " from dual)", 100) + " from dual", {},
          {{"1"}}},
@@ -503,11 +619,11 @@ TEST_F(OracleTranslator, OracleSemanticsWhenExecuted)
          "SELECT * FROM (\nselect razao_social \"Razão Social\", codigo_fornecedor \"Código\" from velta_mat.fornecedor"
          "\n)\n/* Clausula WHERE */\nWHERE Upper(\"Razão Social\") LIKE :ValorPesquisa\n/* Clausula ORDER BY */\n"
          "ORDER BY \"Código\"",
-         {{"VALORPESQUISA", std::string("%BETA%")}}, {{"Beta SA", "20"}}},
+         {textParam("VALORPESQUISA", QStringLiteral("%BETA%"))}, {{"Beta SA", "20"}}},
         {"lookup dialog: a number label compared with the text typed",
          "SELECT * FROM (\nselect razao_social \"Razão Social\", codigo_fornecedor \"Código\" from velta_mat.fornecedor"
          "\n)\n/* Clausula WHERE */\nWHERE \"Código\" >= :ValorPesquisa\n/* Clausula ORDER BY */",
-         {{"VALORPESQUISA", std::string("15")}}, {{"Beta SA", "20"}}},
+         {textParam("VALORPESQUISA", QStringLiteral("15"))}, {{"Beta SA", "20"}}},
         {"company list: UNION ALL ordered by an alias",
          "select codigo_fornecedor, '('||to_char(codigo_fornecedor,'09')||') '||razao_social razao_social"
          " from velta_mat.fornecedor union all select 0, '<Todas>' from dual order by razao_social",
@@ -515,13 +631,17 @@ TEST_F(OracleTranslator, OracleSemanticsWhenExecuted)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.why) + "\n" + c.sql);
-        EXPECT_EQ(run(c.sql, c.binds), c.rows);
+        try {
+            EXPECT_EQ(run(c.sql, c.params), c.rows);
+        } catch (const db::Error& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
     }
 }
 
 // ---- the outer-join marker ----
 
-TEST_F(OracleTranslator, OuterJoinMarkerKeepsRowsWithoutMatch)
+TEST_P(DialectOnBothHomes, OuterJoinMarkerKeepsRowsWithoutMatch)
 {
     const Rows rows = run(
         "select t.numero_titulo, f.razao_social from velta_fin.titulo_pagar t, velta_mat.fornecedor f"
@@ -529,7 +649,7 @@ TEST_F(OracleTranslator, OuterJoinMarkerKeepsRowsWithoutMatch)
     EXPECT_EQ(rows, (Rows{{"T-1", "ACME Ltda"}, {"T-2", "NULL"}, {"T-3", "Beta SA"}}));
 }
 
-TEST_F(OracleTranslator, OuterJoinTableWrittenFirstAndFilteredInTheJoin)
+TEST_P(DialectOnBothHomes, OuterJoinTableWrittenFirstAndFilteredInTheJoin)
 {
     // The optional table comes first in FROM; its constant condition with (+)
     // belongs to the join, so titles stay even where it does not hold.
@@ -540,7 +660,7 @@ TEST_F(OracleTranslator, OuterJoinTableWrittenFirstAndFilteredInTheJoin)
     EXPECT_EQ(rows, (Rows{{"T-1", "NULL"}, {"T-2", "NULL"}, {"T-3", "222"}}));
 }
 
-TEST_F(OracleTranslator, OuterJoinToAnInlineViewColumn)
+TEST_P(DialectOnBothHomes, OuterJoinToAnInlineViewColumn)
 {
     const Rows rows = run(
         "select f.razao_social, v.n from velta_mat.fornecedor f,"
@@ -549,103 +669,40 @@ TEST_F(OracleTranslator, OuterJoinToAnInlineViewColumn)
         " where f.codigo_fornecedor = v.codigo_fornecedor (+) order by f.razao_social");
     EXPECT_EQ(rows, (Rows{{"ACME Ltda", "1"}, {"Beta SA", "NULL"}}));
 }
+// ---- DML ----
 
-TEST_F(OracleTranslator, OuterJoinEmitsLeftJoinAfterItsInnerTables)
-{
-    const QString sql = translate(
-        "select 1 from velta_mat.fornecedor f, velta_fin.titulo_pagar t, velta_fin.especie_titulo e"
-        " where t.codigo_fornecedor = f.codigo_fornecedor(+) and t.sequencial_especie_titulo ="
-        " e.sequencial_especie_titulo").statements.front().sql;
-    EXPECT_TRUE(sql.contains(QStringLiteral("FROM \"VELTA_FIN\".\"TITULO_PAGAR\" AS \"T\", "
-                                            "\"VELTA_FIN\".\"ESPECIE_TITULO\" AS \"E\" LEFT JOIN "
-                                            "\"VELTA_MAT\".\"FORNECEDOR\" AS \"F\" ON")))
-        << sql.toStdString();
-}
-
-// ---- DML, blocks, SET ROLE ----
-
-TEST_F(OracleTranslator, InsertConvertsTextsByTargetColumn)
+TEST_P(DialectOnBothHomes, InsertConvertsTextsByTargetColumn)
 {
     const char* insertNumber = "INSERT INTO VELTA.CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( :CHAVE , :DADOS )";
     const char* insertDate = "INSERT INTO VELTA.CLAUSULA_IN ( CHAVE , \nDATA )\nVALUES ( :CHAVE , :DADOS )";
     const char* insertText = "INSERT INTO VELTA.CLAUSULA_IN ( CHAVE , \nCARACTER ) \nVALUES ( :CHAVE , :DADOS )";
-    run(insertNumber, {{"CHAVE", 1.0}, {"DADOS", std::string("12,5")}});
-    run(insertDate, {{"CHAVE", 1.0}, {"DADOS", std::string("15/01/2024")}});
-    run(insertText, {{"CHAVE", 5.0}, {"DADOS", std::string("NE")}});
+    run(insertNumber, {number("CHAVE", 1), textParam("DADOS", QStringLiteral("12,5"))});
+    run(insertDate, {number("CHAVE", 1), textParam("DADOS", QStringLiteral("15/01/2024"))});
+    run(insertText, {number("CHAVE", 5), textParam("DADOS", QStringLiteral("NE"))});
     EXPECT_EQ(run("select chave, numero, data, caracter from velta.clausula_in order by chave, numero"),
-              (Rows{{"1", "12.5", "NULL", "NULL"}, {"1", "NULL", "45306", "NULL"}, {"5", "NULL", "NULL", "NE"}}));
+              (Rows{{"1", "12.5", "NULL", "NULL"}, {"1", "NULL", "2024-01-15", "NULL"}, {"5", "NULL", "NULL", "NE"}}));
 }
 
-TEST_F(OracleTranslator, InsertSelectUpdateAndDeleteWithoutFrom)
+TEST_P(DialectOnBothHomes, InsertSelectUpdateAndDeleteWithoutFrom)
 {
     run("insert into velta.clausula_in (chave, numero) select 1, sequencial_titulo_pagar"
         " from velta_fin.titulo_pagar");
-    run("update velta.clausula_in c set c.numero = :n where c.numero = 3", {{"N", std::string("30")}});
-    run("DELETE VELTA.CLAUSULA_IN WHERE CHAVE = :Chave AND NUMERO = 1", {{"CHAVE", 1.0}});
+    run("update velta.clausula_in c set c.numero = :n where c.numero = 3", {textParam("N", QStringLiteral("30"))});
+    run("DELETE VELTA.CLAUSULA_IN WHERE CHAVE = :Chave AND NUMERO = 1", {number("CHAVE", 1)});
     EXPECT_EQ(run("select numero from velta.clausula_in order by numero"), (Rows{{"2"}, {"30"}}));
-    const Translation t = translate("DELETE VELTA.CLAUSULA_IN WHERE CHAVE = :Chave");
-    EXPECT_EQ(t.statements.front().paramNames, std::vector<QString>{QStringLiteral("CHAVE")});
-    EXPECT_TRUE(t.statements.front().columns.empty());
 }
-
-TEST_F(OracleTranslator, AnonymousBlockBecomesOneStatementPerStep)
-{
-    const Translation t = translate("BEGIN VELTA.SET_NLS_PARAMETERS; VELTA.PKG_VELTA.SET_EMPRESA(:empresa); "
-                                    "DELETE VELTA.CLAUSULA_IN; END;");
-    ASSERT_EQ(t.statements.size(), 3u);
-    EXPECT_EQ(t.statements[0].sql, QStringLiteral("SELECT TEST_SET_NLS()"));
-    EXPECT_TRUE(t.statements[0].paramNames.empty());
-    EXPECT_EQ(t.statements[1].sql, QStringLiteral("SELECT TEST_SET_EMPRESA(?1)"));
-    EXPECT_EQ(t.statements[1].paramNames, std::vector<QString>{QStringLiteral("EMPRESA")});
-    EXPECT_EQ(t.statements[2].sql, QStringLiteral("DELETE FROM \"temp\".\"VELTA$CLAUSULA_IN\" AS \"CLAUSULA_IN\""));
-    EXPECT_TRUE(t.cacheable);
-    run("insert into velta.clausula_in (chave) values (1)");
-    run("BEGIN  VELTA.SET_NLS_PARAMETERS;  DELETE VELTA.CLAUSULA_IN;END;");
-    EXPECT_EQ(run("select count(*) from velta.clausula_in"), (Rows{{"0"}}));
-}
-
-TEST_F(OracleTranslator, SetRoleIsNeverCacheable)
-{
-    const std::string setRole = "SET ROLE VELTA_USER IDENTIFIED BY " + rolePassword().toStdString();
-    const Translation t = translate(setRole);
-    ASSERT_EQ(t.statements.size(), 1u);
-    EXPECT_FALSE(t.cacheable);
-    EXPECT_EQ(t.statements[0].sql, QStringLiteral("SELECT ORA_SET_ROLE('VELTA_USER', '%1')").arg(rolePassword()));
-    EXPECT_EQ(run(setRole), (Rows{{"1"}}));
-}
-
-TEST_F(OracleTranslator, SetRoleErrorsNeverShowThePassword)
-{
-    for (const char* sql : {"SET ROLE VELTA_USER IDENTIFIED Segredo9", "SET ROLE IDENTIFIED BY Segredo9",
-                            "SET ROLE VELTA_USER IDENTIFIED BY Segredo9 Outro"}) {
-        SCOPED_TRACE(sql);
-        const std::string error = statementError(sql);
-        EXPECT_NE(error, "");
-        EXPECT_EQ(error.find("Segredo9"), std::string::npos) << error;
-    }
-}
-
-// ---- parameters and comments ----
-
-TEST_F(OracleTranslator, ParametersNumberedOncePerNameInOrderAndCommentsDropped)
-{
-    const Translation t = translate(
-        "select /*+ hint :nao */ :b x, :A y, :b z -- :tambem_nao\n from dual where :a = :1 /*FORNECEDOR(R) and"
-        " ::FORNECEDOR = 1 FORNECEDOR(R)*/");
-    const auto& s = t.statements.front();
-    EXPECT_EQ(s.paramNames, (std::vector<QString>{QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("1")}));
-    EXPECT_TRUE(s.sql.startsWith(QStringLiteral("SELECT ?1 AS \"X\", ?2 AS \"Y\", ?1 AS \"Z\""))) << s.sql.toStdString();
-    EXPECT_FALSE(s.sql.contains(QStringLiteral("FORNECEDOR")));
-}
-
 // ---- errors ----
 
-TEST_F(OracleTranslator, ErrorsCarryOracleCodes)
+TEST_P(DialectOnBothHomes, ErrorsCarryOracleCodes)
 {
     struct Case {
         const char* why;
         std::string sql;
         const char* expected;   // the start of the message
+        // The server's time stamps run past Oracle's dates (4713 BC to
+        // 294276 AD) and moving a date there is not checked: a check on
+        // every row would slow the report, and the ERP never reaches them.
+        bool embeddedOnly = false;
     };
     const Case cases[] = {
         {"unknown table", "select 1 from velta_fin.nada", "ORA-00942: a tabela ou view não existe"},
@@ -662,7 +719,7 @@ TEST_F(OracleTranslator, ErrorsCarryOracleCodes)
          "ORA-00904: \"VELTA\".\"PKG_X\".\"F\": identificador inválido"},
         {"unknown package function without parentheses", "select VELTA.PKG_X.F from dual",
          "ORA-00904: \"VELTA\".\"PKG_X\".\"F\""},
-        {"unknown procedure in a block", "BEGIN VELTA.PKG_X.F(:a); END;",
+        {"unknown procedure in a block", "BEGIN VELTA.PKG_X.F(1); END;",
          "ORA-06550: PLS-00201: identificador 'VELTA.PKG_X.F' deve ser declarado"},
         {"wrong argument count", "select velta.pkg_velta.get_empresa(1) from dual", "ORA-06553"},
         {"unknown function", "select nada(1) from dual", "ORA-00904: \"NADA\": identificador inválido"},
@@ -693,30 +750,29 @@ TEST_F(OracleTranslator, ErrorsCarryOracleCodes)
         {"not a statement", "commit", "ORA-00900"},
         // Raised when the statement runs.
         {"division by zero", "select 1/0 from dual", "ORA-01476: o divisor é igual a zero"},
+        {"a text that is no number", "select to_number('abc') from dual", "ORA-01722"},
+        {"a key that exists", "insert into velta_mat.fornecedor (codigo_fornecedor, razao_social) values (10, 'Outra')",
+         "ORA-00001"},
+        {"a NOT NULL column left empty", "insert into velta_mat.fornecedor (codigo_fornecedor) values (30)", "ORA-01400"},
+        {"a parameter not bound",
+         "select codigo_fornecedor from velta_fin.titulo_pagar where codigo_fornecedor = :nao_ligado", "ORA-01008"},
+        {"a date model the session does not know", "select round(sysdate, 'XX') from dual", "ORA-01821"},
         {"division by a zero column value", "select valor / (valor - valor) from velta_fin.titulo_pagar", "ORA-01476"},
         {"a date moved past 31/12/9999", "select to_date('31/12/9999') + 1 from dual",
-         "ORA-01841: o ano (completo) deve estar entre -4713 e +9999, e não ser 0"},
-        {"days plus a date past 31/12/9999", "select 1 + to_date('31/12/9999') from dual", "ORA-01841"},
-        {"a date moved before 01/01/0001", "select to_date('01/01/0001') - 1 from dual", "ORA-01841"},
+         "ORA-01841: o ano (completo) deve estar entre -4713 e +9999, e não ser 0", true},
+        {"days plus a date past 31/12/9999", "select 1 + to_date('31/12/9999') from dual", "ORA-01841", true},
+        {"a date moved before 01/01/0001", "select to_date('01/01/0001') - 1 from dual", "ORA-01841", true},
         {"the year 0", "select to_date('01/01/0000') from dual", "ORA-01841"},
         {"101 nested scalar sub-queries", "select " + nested("(select ", "1", " from dual)", 101) + " from dual",
          "ORA-00036"},
         {"101 nested inline views", nested("select * from (", "select 1 x from dual", ")", 101), "ORA-00036"},
     };
     for (const Case& c : cases) {
+        if (c.embeddedOnly && onServer())
+            continue;
         SCOPED_TRACE(std::string(c.why) + "\n" + c.sql);
-        const std::string error = statementError(c.sql);
+        const std::string error = errorOf(c.sql);
         EXPECT_EQ(error.rfind(c.expected, 0), 0u) << "got: " << error;
-    }
-}
-
-TEST_F(OracleTranslator, ErrorCodeIsKeptOnTheException)
-{
-    try {
-        translate("select 1 from velta_fin.nada");
-        FAIL() << "no error";
-    } catch (const db::Error& e) {
-        EXPECT_EQ(e.oracleCode(), 942);
     }
 }
 
@@ -847,11 +903,132 @@ std::string reportStatement()
     return kReportStatement;
 }
 
-const Binds kReportBinds = {
-    {"DATA_INICIAL", 45292.0}, {"DATA_FINAL", 45350.0}, {"DATA_BASE", 45320.0}, {"TODAS_EMPRESAS", 1.0},
-    {"LIQUIDADOS", std::string("S")}, {"PENDENTES", std::string("S")}, {"APROVACAO", std::string("A")},
-};
+TEST_P(DialectOnBothHomes, ReportStatementRows)
+{
+    // Columns: TIPO, NUMERO_TITULO, FAVORECIDO, FAVORECIDOS, DATA_LIQUIDACAO,
+    // VALOR, OBSERVACAO, CONTA_FORNECEDOR, DIA_ATRASO, VALOR_ABERTO.
+    const Rows all = run(reportStatement(),
+                         {dateParam("DATA_INICIAL", 45292), dateParam("DATA_FINAL", 45350), dateParam("DATA_BASE", 45320),
+                          number("TODAS_EMPRESAS", 1), textParam("LIQUIDADOS", QStringLiteral("S")),
+                          textParam("PENDENTES", QStringLiteral("S")), textParam("APROVACAO", QStringLiteral("A"))});
+    Rows picked;
+    std::vector<std::string> firstRowMarks;   // VALOR_TITULO / QTDE_TITULO per row
+    for (const Row& r : all) {
+        picked.push_back({r[0], r[4], r[9], r[10], r[13], r[14], r[15], r[16], r[17], r[18]});
+        firstRowMarks.push_back(r[19] + "/" + r[20]);
+    }
+    const Rows expected = {
+        // title 2 has no supplier row: kept by the outer join, party columns empty
+        {"L", "T-2", " - ( )", "( ) - ", "2024-01-02", "5", "/", " - ", "NULL", "0"},
+        {"L", "T-2", " - ( )", "( ) - ", "2024-01-19", "45", "/", " - ", "10", "0"},
+        {"P", "T-1", "ACME Ltda - ( 00000010 )", "( 00000010 ) - ACME Ltda  Conta Bancária: 1234", "NULL", "100",
+         "obs um /", "500 - Fornecedores", "NULL", "70"},
+        {"L", "T-1", "ACME Ltda - ( 00000010 )", "( 00000010 ) - ACME Ltda  Conta Bancária: 1234", "2024-01-09", "30",
+         "obs um /", "500 - Fornecedores", "NULL", "0"},
+        {"P", "T-3", "Beta SA - ( 00000020 )", "( 00000020 ) - Beta SA", "NULL", "70", "/", " - ", "NULL", "50"},
+        {"L", "T-3", "Beta SA - ( 00000020 )", "( 00000020 ) - Beta SA", "2024-01-24", "20", "/", " - ", "NULL", "0"},
+    };
+    EXPECT_EQ(picked, expected);
+    // Exactly one row per title carries the marks; a pending row when there is one.
+    ASSERT_EQ(firstRowMarks.size(), 6u);
+    EXPECT_EQ(firstRowMarks[2], "100/1");
+    EXPECT_EQ(firstRowMarks[3], "NULL/NULL");
+    EXPECT_EQ(firstRowMarks[4], "70/1");
+    EXPECT_EQ(firstRowMarks[5], "NULL/NULL");
+    // Title 2 has two liquidations: the database's order picks the one marked,
+    // with its own VALORS (the title value, or the abatement for an abatement).
+    const std::set<std::string> marks = {firstRowMarks[0], firstRowMarks[1]};
+    EXPECT_TRUE(marks == (std::set<std::string>{"50.25/1", "NULL/NULL"}) || marks == (std::set<std::string>{"5/1", "NULL/NULL"}))
+        << firstRowMarks[0] << " " << firstRowMarks[1];
+}
 
+INSTANTIATE_TEST_SUITE_P(Homes, DialectOnBothHomes,
+                         ::testing::Values(testsupport::HomeKind::Embedded, testsupport::HomeKind::Server),
+                         testsupport::homeParamName);
+
+// ==== the embedded emitter's own text ====
+
+TEST_F(OracleTranslator, OuterJoinEmitsLeftJoinAfterItsInnerTables)
+{
+    const QString sql = translate(
+        "select 1 from velta_mat.fornecedor f, velta_fin.titulo_pagar t, velta_fin.especie_titulo e"
+        " where t.codigo_fornecedor = f.codigo_fornecedor(+) and t.sequencial_especie_titulo ="
+        " e.sequencial_especie_titulo").statements.front().sql;
+    EXPECT_TRUE(sql.contains(QStringLiteral("FROM \"VELTA_FIN\".\"TITULO_PAGAR\" AS \"T\", "
+                                            "\"VELTA_FIN\".\"ESPECIE_TITULO\" AS \"E\" LEFT JOIN "
+                                            "\"VELTA_MAT\".\"FORNECEDOR\" AS \"F\" ON")))
+        << sql.toStdString();
+}
+// The DELETE without FROM of the ERP's key lists binds its parameter once
+// and returns no columns.
+TEST_F(OracleTranslator, DeleteWithoutFromTranslatesToOneParameterAndNoColumns)
+{
+    const Translation t = translate("DELETE VELTA.CLAUSULA_IN WHERE CHAVE = :Chave");
+    EXPECT_EQ(t.statements.front().paramNames, std::vector<QString>{QStringLiteral("CHAVE")});
+    EXPECT_TRUE(t.statements.front().columns.empty());
+}
+
+TEST_F(OracleTranslator, AnonymousBlockBecomesOneStatementPerStep)
+{
+    const Translation t = translate("BEGIN VELTA.SET_NLS_PARAMETERS; VELTA.PKG_VELTA.SET_EMPRESA(:empresa); "
+                                    "DELETE VELTA.CLAUSULA_IN; END;");
+    ASSERT_EQ(t.statements.size(), 3u);
+    EXPECT_EQ(t.statements[0].sql, QStringLiteral("SELECT TEST_SET_NLS()"));
+    EXPECT_TRUE(t.statements[0].paramNames.empty());
+    EXPECT_EQ(t.statements[1].sql, QStringLiteral("SELECT TEST_SET_EMPRESA(?1)"));
+    EXPECT_EQ(t.statements[1].paramNames, std::vector<QString>{QStringLiteral("EMPRESA")});
+    EXPECT_EQ(t.statements[2].sql, QStringLiteral("DELETE FROM \"temp\".\"VELTA$CLAUSULA_IN\" AS \"CLAUSULA_IN\""));
+    EXPECT_TRUE(t.cacheable);
+    run("insert into velta.clausula_in (chave) values (1)");
+    run("BEGIN  VELTA.SET_NLS_PARAMETERS;  DELETE VELTA.CLAUSULA_IN;END;");
+    EXPECT_EQ(run("select count(*) from velta.clausula_in"), (Rows{{"0"}}));
+}
+
+TEST_F(OracleTranslator, SetRoleIsNeverCacheable)
+{
+    const std::string setRole = "SET ROLE VELTA_USER IDENTIFIED BY " + rolePassword().toStdString();
+    const Translation t = translate(setRole);
+    ASSERT_EQ(t.statements.size(), 1u);
+    EXPECT_FALSE(t.cacheable);
+    EXPECT_EQ(t.statements[0].sql, QStringLiteral("SELECT ORA_SET_ROLE('VELTA_USER', '%1')").arg(rolePassword()));
+    EXPECT_EQ(run(setRole), (Rows{{"1"}}));
+}
+
+TEST_F(OracleTranslator, SetRoleErrorsNeverShowThePassword)
+{
+    for (const char* sql : {"SET ROLE VELTA_USER IDENTIFIED Segredo9", "SET ROLE IDENTIFIED BY Segredo9",
+                            "SET ROLE VELTA_USER IDENTIFIED BY Segredo9 Outro"}) {
+        SCOPED_TRACE(sql);
+        const std::string error = statementError(sql);
+        EXPECT_NE(error, "");
+        EXPECT_EQ(error.find("Segredo9"), std::string::npos) << error;
+    }
+}
+
+// ---- parameters and comments ----
+
+TEST_F(OracleTranslator, ParametersNumberedOncePerNameInOrderAndCommentsDropped)
+{
+    const Translation t = translate(
+        "select /*+ hint :nao */ :b x, :A y, :b z -- :tambem_nao\n from dual where :a = :1 /*FORNECEDOR(R) and"
+        " ::FORNECEDOR = 1 FORNECEDOR(R)*/");
+    const auto& s = t.statements.front();
+    EXPECT_EQ(s.paramNames, (std::vector<QString>{QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("1")}));
+    EXPECT_TRUE(s.sql.startsWith(QStringLiteral("SELECT ?1 AS \"X\", ?2 AS \"Y\", ?1 AS \"Z\""))) << s.sql.toStdString();
+    EXPECT_FALSE(s.sql.contains(QStringLiteral("FORNECEDOR")));
+}
+TEST_F(OracleTranslator, ErrorCodeIsKeptOnTheException)
+{
+    try {
+        translate("select 1 from velta_fin.nada");
+        FAIL() << "no error";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.oracleCode(), 942);
+    }
+}
+
+// Kinds as the translation knows them before anything is bound: a selected
+// parameter's kind is left to the binding.
 TEST_F(OracleTranslator, ReportStatementKinds)
 {
     const std::vector<Column> expected = {
@@ -864,42 +1041,6 @@ TEST_F(OracleTranslator, ReportStatementKinds)
         {":DATA_FINAL", FieldKind::Unknown},
     };
     EXPECT_EQ(columnsOf(translate(reportStatement())), expected);
-}
-
-TEST_F(OracleTranslator, ReportStatementRows)
-{
-    // Columns: TIPO, NUMERO_TITULO, FAVORECIDO, FAVORECIDOS, DATA_LIQUIDACAO,
-    // VALOR, OBSERVACAO, CONTA_FORNECEDOR, DIA_ATRASO, VALOR_ABERTO.
-    const Rows all = run(reportStatement(), kReportBinds);
-    Rows picked;
-    std::vector<std::string> firstRowMarks;   // VALOR_TITULO / QTDE_TITULO per row
-    for (const Row& r : all) {
-        picked.push_back({r[0], r[4], r[9], r[10], r[13], r[14], r[15], r[16], r[17], r[18]});
-        firstRowMarks.push_back(r[19] + "/" + r[20]);
-    }
-    const Rows expected = {
-        // title 2 has no supplier row: kept by the outer join, party columns empty
-        {"L", "T-2", " - ( )", "( ) - ", "45293", "5", "/", " - ", "NULL", "0"},
-        {"L", "T-2", " - ( )", "( ) - ", "45310", "45", "/", " - ", "10", "0"},
-        {"P", "T-1", "ACME Ltda - ( 00000010 )", "( 00000010 ) - ACME Ltda  Conta Bancária: 1234", "NULL", "100",
-         "obs um /", "500 - Fornecedores", "NULL", "70"},
-        {"L", "T-1", "ACME Ltda - ( 00000010 )", "( 00000010 ) - ACME Ltda  Conta Bancária: 1234", "45300", "30",
-         "obs um /", "500 - Fornecedores", "NULL", "0"},
-        {"P", "T-3", "Beta SA - ( 00000020 )", "( 00000020 ) - Beta SA", "NULL", "70", "/", " - ", "NULL", "50"},
-        {"L", "T-3", "Beta SA - ( 00000020 )", "( 00000020 ) - Beta SA", "45315", "20", "/", " - ", "NULL", "0"},
-    };
-    EXPECT_EQ(picked, expected);
-    // Exactly one row per title carries the marks; a pending row when there is one.
-    ASSERT_EQ(firstRowMarks.size(), 6u);
-    EXPECT_EQ(firstRowMarks[2], "100/1");
-    EXPECT_EQ(firstRowMarks[3], "NULL/NULL");
-    EXPECT_EQ(firstRowMarks[4], "70/1");
-    EXPECT_EQ(firstRowMarks[5], "NULL/NULL");
-    // Title 2 has two liquidations: the database's order picks the one marked,
-    // with its own VALORS (the title value, or the abatement for an abatement).
-    const std::set<std::string> marks = {firstRowMarks[0], firstRowMarks[1]};
-    EXPECT_TRUE(marks == (std::set<std::string>{"50/1", "NULL/NULL"}) || marks == (std::set<std::string>{"5/1", "NULL/NULL"}))
-        << firstRowMarks[0] << " " << firstRowMarks[1];
 }
 
 } // namespace

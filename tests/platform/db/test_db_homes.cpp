@@ -1,0 +1,222 @@
+// The database layer on both homes: statements, cursors and the number
+// models on the embedded database and on a PostgreSQL server, and what only
+// the server has. The dialect's tables of cases are in
+// test_oracle_translator.cpp.
+
+#include "DbHomeTest.h"
+
+#include "platform/db/Error.h"
+#include "platform/db/postgres/PgConnection.h"
+#include "tests/support/ServerHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using testsupport::DbHome;
+using testsupport::HomeKind;
+using testsupport::number;
+using testsupport::Rows;
+using testsupport::text;
+using testsupport::textParam;
+
+namespace {
+
+class DbHomes : public testsupport::DbHomeTest {};
+
+TEST_P(DbHomes, DmlCountsRowsAndBlocksRunEveryStep)
+{
+    run("update velta_fin.titulo_pagar set observacao = :o where valor > :v",
+        {textParam("O", QStringLiteral("alta")), number("V", 60)});
+    EXPECT_EQ(connection().rowsAffected(), 2);
+    run("begin insert into velta.clausula_in (chave) values (1); insert into velta.clausula_in (chave) values (2); end;");
+    EXPECT_EQ(run("select sum(chave) from velta.clausula_in"), (Rows{{"3"}}));
+    run("delete velta.clausula_in");
+    EXPECT_EQ(connection().rowsAffected(), 2);
+}
+
+TEST_P(DbHomes, AnotherStatementWhileACursorIsOpen)
+{
+    auto cursor = connection().execute(
+        QStringLiteral("select numero_titulo from velta_fin.titulo_pagar order by sequencial_titulo_pagar"), {});
+    std::vector<db::Variant> row;
+    ASSERT_TRUE(cursor->fetch(row));
+    EXPECT_EQ(text(row[0]), "T-1");
+    EXPECT_EQ(run("select count(*) from velta_mat.fornecedor"), (Rows{{"2"}}));
+    EXPECT_EQ(rowsOf(*cursor), (Rows{{"T-2"}, {"T-3"}}));
+    // A cursor dropped before its end leaves the session usable.
+    auto abandoned = connection().execute(QStringLiteral("select * from velta_fin.titulo_pagar"), {});
+    ASSERT_TRUE(abandoned->fetch(row));
+    abandoned.reset();
+    EXPECT_EQ(run("select count(*) from velta_fin.titulo_pagar"), (Rows{{"3"}}));
+}
+
+// TO_CHAR number models against the table PostgreSQL printed in the C locale,
+// on both homes (fixtures/to_char_postgres.sh lists where it differs from Oracle: the
+// session's separators are swapped under D and G, an overflow fills the
+// model's width and the sign's place with '#').
+TEST_P(DbHomes, NumberModelsMatchTheFixtureTable)
+{
+    QFile file(QStringLiteral(VELTA_DB_FIXTURES "/to_char_postgres.tsv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    int compared = 0;
+    while (!file.atEnd()) {
+        const QStringList f = QString::fromUtf8(file.readLine()).chopped(1).split(QLatin1Char('\t'));
+        if (f.size() != 4 || f[0] != QLatin1String("to_char"))
+            continue;
+        QString expected = f[3];
+        const QString mask = f[2].toUpper();
+        if (mask.contains(QLatin1Char('D')) || mask.contains(QLatin1Char('G'))) {
+            for (QChar& ch : expected)
+                ch = ch == QLatin1Char('.') ? QLatin1Char(',') : ch == QLatin1Char(',') ? QLatin1Char('.') : ch;
+        }
+        if (expected.contains(QLatin1Char('#'))) {
+            QString m = mask.startsWith(QLatin1String("FM")) ? mask.mid(2) : mask;
+            const bool placesSign = m.contains(QLatin1Char('S')) || m.endsWith(QLatin1String("MI"));
+            expected = QString(m.size() - (m.endsWith(QLatin1String("MI")) ? 1 : 0) + (placesSign ? 0 : 1), QLatin1Char('#'));
+        }
+        const Rows rows = run("select to_char(:n, :m) from dual",
+                              {number("N", std::strtod(f[1].toLatin1().constData(), nullptr)), textParam("M", f[2])});
+        EXPECT_EQ(rows, (Rows{{expected.toStdString()}})) << "TO_CHAR(" << f[1].toStdString() << ", '" << f[2].toStdString() << "')";
+        ++compared;
+    }
+    EXPECT_GT(compared, 400);
+}
+
+// TO_NUMBER of the well-formed texts of the same table, the session's
+// separators swapped under D and G.
+TEST_P(DbHomes, ToNumberReadsTheFixtureTablesTexts)
+{
+    QFile file(QStringLiteral(VELTA_DB_FIXTURES "/to_char_postgres.tsv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    int compared = 0;
+    while (!file.atEnd()) {
+        const QStringList f = QString::fromUtf8(file.readLine()).chopped(1).split(QLatin1Char('\t'));
+        if (f.size() != 4 || f[0] != QLatin1String("to_number"))
+            continue;
+        QString input = f[1];
+        const QString mask = f[2].toUpper();
+        if (mask.contains(QLatin1Char('D')) || mask.contains(QLatin1Char('G'))) {
+            for (QChar& ch : input)
+                ch = ch == QLatin1Char('.') ? QLatin1Char(',') : ch == QLatin1Char(',') ? QLatin1Char('.') : ch;
+        }
+        auto cursor = connection().execute(QStringLiteral("select to_number(:t, :m) from dual"),
+                                           {textParam("T", input), textParam("M", f[2])});
+        std::vector<db::Variant> row;
+        ASSERT_TRUE(cursor->fetch(row));
+        EXPECT_EQ(row[0].toDouble(), std::strtod(f[3].toLatin1().constData(), nullptr))
+            << "TO_NUMBER('" << input.toStdString() << "', '" << f[2].toStdString() << "')";
+        ++compared;
+    }
+    EXPECT_GT(compared, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Homes, DbHomes, ::testing::Values(HomeKind::Embedded, HomeKind::Server),
+                         testsupport::homeParamName);
+
+// ---- what only the server home has ----
+
+class ServerOnly : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        try {
+            home_ = testsupport::makeHome(HomeKind::Server);
+        } catch (const std::exception& e) {
+            FAIL() << e.what();
+        }
+        home_->createTables(testsupport::kEmbeddedTables, testsupport::kServerTables);
+    }
+    std::unique_ptr<DbHome> home_;
+};
+
+// The embedded database has no sequences.
+TEST_F(ServerOnly, SequencesGiveNextAndCurrentValues)
+{
+    auto& c = home_->connection();
+    auto cursor = c.execute(QStringLiteral("select velta_fin.seq_titulo.nextval from dual"), {});
+    std::vector<db::Variant> row;
+    ASSERT_TRUE(cursor->fetch(row));
+    EXPECT_EQ(text(row[0]), "100");
+    cursor = c.execute(QStringLiteral("select velta_fin.seq_titulo.currval from dual"), {});
+    ASSERT_TRUE(cursor->fetch(row));
+    EXPECT_EQ(text(row[0]), "100");
+}
+
+// The embedded driver has no NVL2 (no statement of the ERP uses it there).
+TEST_F(ServerOnly, Nvl2TakesTheTypeOfItsResults)
+{
+    auto cursor = home_->connection().execute(
+        QStringLiteral("select nvl2(null, 1, '2') + 1, nvl2('x', 'com', null) from dual"), {});
+    std::vector<db::Variant> row;
+    ASSERT_TRUE(cursor->fetch(row));
+    EXPECT_EQ(text(row[0]), "3");
+    EXPECT_EQ(text(row[1]), "com");
+}
+
+TEST_F(ServerOnly, AServerGoneMidRunIsAnErrorNotAShortResult)
+{
+    auto& c = home_->connection();
+    for (int i = 0; i < 300; ++i) {
+        c.execute(QStringLiteral("insert into velta_fin.titulo_pagar (sequencial_titulo_pagar, numero_titulo)"
+                                 " values (:i, 'x')"),
+                  {number("I", i)});
+    }
+    auto cursor = c.execute(QStringLiteral("select sequencial_titulo_pagar from velta_fin.titulo_pagar"),
+                            {});
+    std::vector<db::Variant> row;
+    ASSERT_TRUE(cursor->fetch(row));
+    auto other = home_->openSession();
+    db::postgres::executeNative(*other, QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+                                                       " WHERE application_name = 'velta' AND pid <> pg_backend_pid()"
+                                                       " AND datname = current_database()"));
+    try {
+        while (cursor->fetch(row)) {
+        }
+        // Rows already on the wire may all have arrived; the next statement
+        // must then fail.
+        c.execute(QStringLiteral("select 1 from dual"), {});
+        ADD_FAILURE() << "no error after the server ended the session";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.oracleCode(), 3113) << e.message().toStdString();
+    }
+}
+
+TEST(ServerLogon, RefusedPasswordAndUnreachableServer)
+{
+    const auto login = testsupport::serverHome();
+    ASSERT_TRUE(login) << "no test server";
+    try {
+        db::postgres::connect(login->uri, QString(), login->password + QStringLiteral("x"));
+        ADD_FAILURE() << "a wrong password logged on";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.oracleCode(), 1017);
+        EXPECT_FALSE(e.message().contains(login->password));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        // 192.0.2.0/24 is reserved for documentation: nothing answers there.
+        db::postgres::connect(QStringLiteral("postgresql://192.0.2.1/x?connect_timeout=2"), QStringLiteral("u"),
+                              QStringLiteral("p"));
+        ADD_FAILURE() << "an unreachable server logged on";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.oracleCode(), 12541) << e.message().toStdString();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+TEST(ServerAddress, TellsServersFromFolders)
+{
+    EXPECT_TRUE(db::postgres::isServerAddress(QStringLiteral("postgresql://db.example/erp")));
+    EXPECT_TRUE(db::postgres::isServerAddress(QStringLiteral("postgres://u@h:5433/erp?sslmode=require")));
+    EXPECT_TRUE(db::postgres::isServerAddress(QStringLiteral("host=db dbname=erp")));
+    EXPECT_FALSE(db::postgres::isServerAddress(QStringLiteral("/srv/velta/dados")));
+    EXPECT_FALSE(db::postgres::isServerAddress(QStringLiteral("dados")));
+}
+
+} // namespace
