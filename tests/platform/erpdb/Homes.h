@@ -228,7 +228,7 @@ inline QString databaseAddress(const testsupport::ServerLogin& server, const QSt
 // data (or with, when asked), dropped at the end.
 class ServerHome : public TestHome {
 public:
-    explicit ServerHome(bool withDemoData = false, int titles = 0)
+    explicit ServerHome(bool withDemoData = false, int titles = 0, const QDate& today = QDate::currentDate())
     {
         const auto found = testsupport::serverHome();
         if (!found)
@@ -245,6 +245,7 @@ public:
         target.restrictedPassword = restrictedPassword();
         target.withDemoData = withDemoData;
         target.demo.titles = titles;
+        target.demo.today = today;
         target.demo.adminUser = QStringLiteral("VELTA");
         target.demo.restrictedPassword = target.restrictedPassword;
         erpdb::server::create(target, erpdb::server::dialectRuntimeSql());
