@@ -248,7 +248,10 @@ public:
         target.demo.today = today;
         target.demo.adminUser = QStringLiteral("VELTA");
         target.demo.restrictedPassword = target.restrictedPassword;
-        erpdb::server::create(target, erpdb::server::dialectRuntimeSql());
+        {
+            const testsupport::ServerCreationLock lock;
+            erpdb::server::create(target, erpdb::server::dialectRuntimeSql());
+        }
         // Oracle's DATE arithmetic on timestamps, for the tests' own fixtures.
         erpdb::server::PgLink owner(target.address, server_.password);
         owner.exec(QStringLiteral(R"sql(
