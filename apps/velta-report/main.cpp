@@ -14,7 +14,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "platform/db/sqlite/SqliteConnection.h"
+#include "platform/db/Driver.h"
 #include "platform/erpdb/ErpDatabase.h"
 #include "platform/erpdb/Settings.h"
 #include "platform/files/OutputFile.h"
@@ -101,11 +101,11 @@ int run(ReportRequest& request)
     const QString settingsFile = settingsFileFor(request.dbDir);
     const erpdb::Settings settings = erpdb::Settings::load(settingsFile);
     settings.requireAccount(settingsFile);
-    erpdb::Handle handle(erpdb::open(request.dbDir, settings.adminUser, settings.adminPassword));
-    // Declared after the handle: the driver goes first, then the handle closes.
-    db::sqlite::SqliteConnection connection(handle.get(), false);
+    // A folder is the embedded database, a server address the PostgreSQL one.
+    const std::unique_ptr<db::Connection> connection =
+        erpdb::openConnection(request.dbDir, settings.adminUser, settings.adminPassword);
     db::Database database(QStringLiteral("Data_Base"));
-    database.bind(&connection);
+    database.bind(connection.get());
     // As the ERP's session: the role, the formats and the current company
     // (none, 0, unless asked for).
     startHostSession(QStringLiteral("Data_Base"), settings.rolePassword, request.empresaLocal.value_or(0));

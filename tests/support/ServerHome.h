@@ -5,11 +5,16 @@
 // (scripts/pg-cluster.sh writes its server.env), or a server of the
 // developer's own named by VELTA_TEST_SERVER and VELTA_TEST_SERVER_PASSWORD.
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTextStream>
 
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -54,5 +59,29 @@ inline std::optional<ServerLogin> serverHome()
 #endif
     return std::nullopt;
 }
+
+// Held while a test makes an ERP database on the server: the logins are the
+// cluster's, and two creations changing the same login at once are refused
+// by PostgreSQL ("tuple concurrently updated").
+class ServerCreationLock {
+public:
+    ServerCreationLock()
+        : fd_(::open(QFile::encodeName(QDir::temp().filePath(QStringLiteral("velta-server-create.lock"))).constData(),
+                     O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        if (fd_ >= 0)
+            ::flock(fd_, LOCK_EX);
+    }
+    ~ServerCreationLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    ServerCreationLock(const ServerCreationLock&) = delete;
+    ServerCreationLock& operator=(const ServerCreationLock&) = delete;
+
+private:
+    int fd_;
+};
 
 } // namespace testsupport

@@ -173,7 +173,7 @@ QString rowLimitOf(const ServerTable& t)
 // holds every right from logon on.
 void grantRights(PgLink& link, const ServerSchema& schema, const QString& admin)
 {
-    const QString adminRole = QStringLiteral("\"%1\"").arg(admin);  // a role name of loginRole()
+    const QString adminRole = quotedIdentifier(admin);
     link.exec(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO velta_user, %2").arg(QLatin1String(kSchemaList), adminRole));
     // Every login enables its role through velta.habilita_papel before it
     // holds any right; the other functions of velta run with the caller's
@@ -208,6 +208,11 @@ void grantRights(PgLink& link, const ServerSchema& schema, const QString& admin)
 }
 
 } // namespace
+
+QString quotedIdentifier(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
 
 QString loginRole(const QString& user)
 {

@@ -33,6 +33,10 @@ struct NewServerDatabase {
 // and case-blind, PostgreSQL's unquoted ones lower case.
 QString loginRole(const QString& user);
 
+// `name` as a quoted PostgreSQL identifier: a statement that names a role
+// cannot take it as a bound value.
+QString quotedIdentifier(const QString& name);
+
 // Makes the ERP's objects in the database at `address`, in one transaction:
 // schemas, tables, keys, checks and indexes of schema.sql, the package
 // routines, the dialect's runtime (`runtimeSql`, run when not empty), the

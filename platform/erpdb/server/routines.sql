@@ -10,7 +10,9 @@
 -- and runs it per title with a few index probes, where a procedural routine
 -- costs a call of its interpreter per row. PostgreSQL inlines no function
 -- that reads a table, so none calls another SQL function (a nested one would
--- be planned anew at every call). They run with the owner's rights, as
+-- be planned anew at every call); each part of a routine is computed once
+-- per call behind OFFSET 0, which keeps the planner from copying it, with its
+-- sub-selects, into every place that uses it. They run with the owner's rights, as
 -- Oracle's packages and the embedded routines do, so the row policies of the
 -- caller's role are not weighed again for every title; the search path is
 -- fixed so that no caller's object takes the place of a built-in one.
@@ -182,7 +184,8 @@ CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_atualizado(titulo numeric, em 
                       - coalesce((SELECT sum(f.valor_bruto) FROM velta_fin.pagamento_fatura f
                                    WHERE f.sequencial_titulo_pagar = t.sequencial_titulo_pagar
                                      AND f.data < date_trunc('day', em) + interval '1 day'), 0), 2)) AS aberto,
-                  date_trunc('day', em)::date - date_trunc('day', t.data_vencimento)::date AS atraso) a
+                  date_trunc('day', em)::date - date_trunc('day', t.data_vencimento)::date AS atraso
+            OFFSET 0) a
      CROSS JOIN LATERAL (
            SELECT coalesce(CASE WHEN t.codigo_indice <> 1 AND a.atraso > 0 AND a.aberto > 0 THEN
                     a.aberto * ((SELECT m.valor FROM velta_fin.movimento_indice m
@@ -193,7 +196,8 @@ CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_atualizado(titulo numeric, em 
                                            WHERE m.codigo_indice = t.codigo_indice
                                              AND m.data < date_trunc('day', t.data_vencimento) + interval '1 day'
                                            ORDER BY m.data DESC LIMIT 1), 0))
-                  END, a.aberto) AS corrigido) c
+                  END, a.aberto) AS corrigido
+            OFFSET 0) c
      WHERE t.sequencial_titulo_pagar = titulo AND em IS NOT NULL
     $$;
 
@@ -246,7 +250,8 @@ CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_acrescimodesconto(titulo numer
                       - coalesce((SELECT sum(f.valor_bruto) FROM velta_fin.pagamento_fatura f
                                    WHERE f.sequencial_titulo_pagar = t.sequencial_titulo_pagar
                                      AND f.data < date_trunc('day', em) + interval '1 day'), 0), 2)) AS aberto,
-                  date_trunc('day', em)::date - date_trunc('day', t.data_vencimento)::date AS atraso) a
+                  date_trunc('day', em)::date - date_trunc('day', t.data_vencimento)::date AS atraso
+            OFFSET 0) a
      CROSS JOIN LATERAL (
            SELECT coalesce(CASE WHEN t.codigo_indice <> 1 AND a.atraso > 0 AND a.aberto > 0 THEN
                     a.aberto * ((SELECT m.valor FROM velta_fin.movimento_indice m
@@ -257,7 +262,8 @@ CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_acrescimodesconto(titulo numer
                                            WHERE m.codigo_indice = t.codigo_indice
                                              AND m.data < date_trunc('day', t.data_vencimento) + interval '1 day'
                                            ORDER BY m.data DESC LIMIT 1), 0))
-                  END, a.aberto) AS corrigido) c
+                  END, a.aberto) AS corrigido
+            OFFSET 0) c
      WHERE t.sequencial_titulo_pagar IS NOT NULL OR tipo IS NULL OR tipo NOT IN ('A', 'D')
     $$;
 
