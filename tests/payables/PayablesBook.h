@@ -1,14 +1,14 @@
 #pragma once
 
 // A small book of payables, each title built to hit one rule of the report
-// statement, in an embedded database of its own. The titles are kept here as
+// statement, in an ERP database of its own on either home. The titles are kept here as
 // plain values too, so that tests can work out the expected rows from the
 // rules without the statement.
 
 #include "payables/PayablesFilter.h"
 #include "platform/db/Database.h"
-#include "platform/db/velta_db_handle.h"
-#include "platform/erpdb/ErpDatabase.h"
+#include "tests/support/ErpTestDatabase.h"
+#include "tests/support/Home.h"
 
 #include <QDate>
 #include <QTime>
@@ -87,16 +87,16 @@ const std::vector<Supplier>& suppliers();
 const Title& title(int chave);
 const Supplier* supplier(int codigo);   // null when the code names no supplier
 
-// An in-memory database holding the book, bound to the alias "Data_Base".
+// A database of the home holding the book, bound to the alias "Data_Base"
+// as a host binds its session.
 class Database {
 public:
-    Database();
+    explicit Database(testsupport::Home home = testsupport::Home::Embedded);
     ~Database();
-    sqlite3* handle() const { return db_.get(); }
+    testsupport::ErpTestDatabase& erp() { return erp_; }
 
 private:
-    erpdb::Handle db_;
-    VeltaDbHandle native_;
+    testsupport::ErpTestDatabase erp_;
     db::Database alias_{QStringLiteral("Data_Base")};
 };
 
