@@ -9,6 +9,7 @@
 #include "platform/erpdb/DemoData.h"
 #include "platform/erpdb/ErpDatabase.h"
 #include "platform/erpdb/Settings.h"
+#include "platform/erpdb/server/ServerDatabase.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -60,12 +61,58 @@ QString chooseRestrictedPassword(bool& generated)
     return password;
 }
 
+// velta-db create --server URI [--titles N] [DIR]: the ERP's objects and the
+// demo data on a PostgreSQL server. The settings of a deployment on it
+// (server=URI, the accounts) go to DIR/velta.ini, or to the default settings
+// file without DIR, when passwords were generated.
+int createOnServer(const QString& address, int titles, const QStringList& positional)
+{
+    if (positional.size() > 1) {
+        fail(QStringLiteral("argumento inesperado: %1").arg(positional[1]));
+        return 2;
+    }
+    bool generated = false;
+    erpdb::server::NewServerDatabase target;
+    target.address = address;
+    target.accounts = chooseAccounts(generated);
+    target.restrictedPassword = chooseRestrictedPassword(generated);
+    target.demo.titles = titles;
+    target.demo.adminUser = target.accounts.adminUser;
+    target.demo.restrictedPassword = target.restrictedPassword;
+    const QString settingsFile = positional.isEmpty()
+        ? erpdb::Settings::defaultFile()
+        : QDir(QFileInfo(positional[0]).absoluteFilePath()).filePath(QStringLiteral("velta.ini"));
+    if (generated && QFileInfo::exists(settingsFile)) {
+        fail(QStringLiteral("o arquivo %1 já existe").arg(settingsFile));
+        return 1;
+    }
+    try {
+        erpdb::server::create(target, erpdb::server::dialectRuntimeSql());
+        if (generated) {
+            QDir().mkpath(QFileInfo(settingsFile).absolutePath());
+            const erpdb::RestrictedLogin restricted{QLatin1String(erpdb::kRestrictedUser), target.restrictedPassword};
+            erpdb::Settings{address, target.accounts.adminUser, target.accounts.adminPassword,
+                            target.accounts.rolePassword}
+                .saveNew(settingsFile, restricted);
+        }
+    } catch (const db::Error& e) {
+        fail(e.message());
+        return 1;
+    }
+    apps::printOut(QStringLiteral("Banco de dados criado no servidor com %1 títulos.\n").arg(titles));
+    if (generated)
+        apps::printOut(QStringLiteral("Contas gravadas em %1 (somente o dono lê).\n").arg(settingsFile));
+    return apps::standardOutputWritten(QStringLiteral("velta-db")) ? 0 : 1;
+}
+
 } // namespace
 
 int runCreate(const QStringList& args)
 {
     apps::CommandLine line({{{QStringLiteral("titles")}, QStringLiteral("N"),
-                             QStringLiteral("títulos a pagar do banco de demonstração (padrão 1000)")}});
+                             QStringLiteral("títulos a pagar do banco de demonstração (padrão 1000)")},
+                            {{QStringLiteral("server")}, QStringLiteral("URI"),
+                             QStringLiteral("cria o banco no servidor PostgreSQL do endereço URI")}});
     if (!line.parse(args, QStringLiteral("argumento inesperado: %1"))) {
         fail(line.error());
         return 2;
@@ -82,6 +129,8 @@ int runCreate(const QStringList& args)
         }
     }
     const QStringList positional = line.positional();
+    if (line.isSet(QStringLiteral("server")))
+        return createOnServer(line.value(QStringLiteral("server")), titles, positional);
     if (positional.isEmpty()) {
         fail(QStringLiteral("informe a pasta do banco de dados"));
         return 2;

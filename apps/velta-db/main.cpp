@@ -12,6 +12,9 @@ QString veltaDbUsage()
     return QStringLiteral("uso:\n"
                           "  velta-db create [--titles N] DIR\n"
                           "      cria um banco de dados de demonstração na pasta DIR\n"
+                          "  velta-db create --server URI [--titles N] [DIR]\n"
+                          "      cria o banco de demonstração no servidor PostgreSQL de URI\n"
+                          "      (contas em DIR/velta.ini, ou no arquivo de configurações padrão)\n"
                           "  velta-db sql DIR 'COMANDO' [--param NOME=VALOR ...]\n"
                           "      executa um comando SQL (dialeto Oracle) no banco de DIR\n"
                           "  velta-db --help | --version\n");

@@ -1,0 +1,10 @@
+#include "ServerDatabase.h"
+
+namespace erpdb::server {
+
+QString dialectRuntimeSql()
+{
+    return {};
+}
+
+} // namespace erpdb::server
