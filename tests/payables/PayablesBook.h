@@ -14,6 +14,7 @@
 #include <QTime>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -98,6 +99,24 @@ public:
 private:
     testsupport::ErpTestDatabase erp_;
     db::Database alias_{QStringLiteral("Data_Base")};
+};
+
+// The book a suite's tests share: one at a time, since it holds the alias,
+// made again when a test of the other home asks for it.
+class SharedBook {
+public:
+    Database& on(testsupport::Home home)
+    {
+        if (!book_ || book_->erp().home() != home) {
+            book_.reset();
+            book_ = std::make_unique<Database>(home);
+        }
+        return *book_;
+    }
+    void reset() { book_.reset(); }
+
+private:
+    std::unique_ptr<Database> book_;
 };
 
 } // namespace book

@@ -15,6 +15,10 @@
 #include "platform/db/velta_db_handle.h"
 #include "platform/erpdb/Accounts.h"
 #include "platform/erpdb/ErpDatabase.h"
+#include "platform/erpdb/server/PgLink.h"
+#include "platform/erpdb/server/ServerDatabase.h"
+
+#include <QCryptographicHash>
 
 #include <memory>
 #include <stdexcept>
@@ -26,19 +30,29 @@ public:
     // The administrator's account of every test database.
     static QString adminUser() { return QStringLiteral("VELTA"); }
 
-    explicit ErpTestDatabase(Home home)
-        : home_(home), accounts_{adminUser(), erpdb::randomPassword(16), erpdb::randomPassword(29)}
+    explicit ErpTestDatabase(Home home) : home_(home)
     {
         if (home == Home::Embedded) {
+            accounts_ = {adminUser(), erpdb::randomPassword(16), erpdb::randomPassword(29)};
             embedded_.reset(erpdb::openInMemory(accounts_));
             native_ = {sizeof(VeltaDbHandle), VELTA_DB_DRIVER_EMBEDDED, embedded_.get()};
             session_ = db::adoptHandle(native_);
             return;
         }
-        server_ = std::make_unique<ServerDatabase>();
-        createServerObjects();
-        session_ = erpdb::openConnection(server_->address(), accounts_.adminUser, accounts_.adminPassword);
+        const ServerLogin cluster = requireServerHome();
+        accounts_ = serverAccounts(cluster);
+        server_ = std::make_unique<ServerDatabase>(erpTemplate(cluster, accounts_));
+        session_ = logOn(server_->address(), accounts_.adminUser, accounts_.adminPassword);
         native_ = {sizeof(VeltaDbHandle), VELTA_DB_DRIVER_SERVER, db::postgres::nativeHandle(*session_)};
+    }
+
+    // A session of `user` on the server database at `address`, set up as the
+    // ERP's logon sets it up.
+    static std::unique_ptr<db::Connection> logOn(const QString& address, const QString& user, const QString& password)
+    {
+        auto session = db::postgres::connect(address, erpdb::server::loginRole(user), password);
+        db::postgres::executeNative(*session, erpdb::server::sessionSetupSql());
+        return session;
     }
 
     ErpTestDatabase(const ErpTestDatabase&) = delete;
@@ -53,9 +67,62 @@ public:
     // The server database (server home only).
     const ServerDatabase* server() const { return server_.get(); }
 
+    // The accounts of the test databases of a cluster. Login roles belong to
+    // the cluster, not to a database, so every test database gives the
+    // admin the same password; it follows from the cluster's own.
+    static erpdb::NewDatabase serverAccounts(const ServerLogin& cluster)
+    {
+        const auto derived = [&cluster](const char* what) {
+            return QString::fromLatin1(
+                QCryptographicHash::hash((QLatin1String(what) + cluster.password).toUtf8(), QCryptographicHash::Sha256)
+                    .toHex()
+                    .left(24));
+        };
+        return {adminUser(), derived("admin:"), derived("role:")};
+    }
+
+    // The ERP's objects and accounts without demo data, made once per
+    // cluster (under the copy lock, so that test processes never make it
+    // twice) and copied for every test database.
+    static QString erpTemplate(const ServerLogin& cluster, const erpdb::NewDatabase& accounts)
+    {
+        const QString name = QStringLiteral("velta_erp_template");
+        erpdb::server::PgLink admin(cluster.uri, cluster.password);
+        admin.exec(QStringLiteral("SELECT pg_advisory_lock(%1)").arg(ServerDatabase::kCopyLock));
+        if (admin.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = $1"), {name}))
+            return name;
+        const QString building = freshDatabaseName("velta_building");
+        admin.exec(QStringLiteral("CREATE DATABASE %1").arg(building));
+        try {
+            erpdb::server::NewServerDatabase target;
+            target.address = withDatabase(cluster.uri, building);
+            target.password = cluster.password;
+            target.accounts = accounts;
+            target.demo.titles = 0;
+            target.demo.adminUser = accounts.adminUser;
+            // The dialect's runtime straight from the driver: it is the driver's own.
+            erpdb::server::create(target, db::postgres::runtimeSql());
+            {
+                erpdb::server::PgLink db(target.address, cluster.password);
+                db.exec(QStringLiteral(
+                    "TRUNCATE velta.empresa_usuario, velta_fin.banco, velta_fin.conta_bancaria, "
+                    "velta_fin.custo_titulo_pagar, velta_fin.especie_titulo, velta_fin.especie_titulo_usuario, "
+                    "velta_fin.item_pagamento_eletronico, velta_fin.movimento_indice, velta_fin.pagamento_fatura, "
+                    "velta_fin.pagamento_titulo, velta_fin.tipo_baixa, velta_fin.titulo_pagar, "
+                    "velta_fin.titulo_pagar_modalidade, velta_fis.conta_contabil, velta_fis.empresa, "
+                    "velta_fis.inconsistencia_contabilizacao, velta_mat.fornecedor, velta_ven.entidade"));
+                // Index 1, the Real itself, belongs to the schema.
+                db.exec(QStringLiteral("DELETE FROM velta_fin.indice WHERE codigo_indice <> 1"));
+            }
+            admin.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name));
+        } catch (...) {
+            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building));
+            throw;
+        }
+        return name;
+    }
+
 private:
-    // The ERP's schemas, tables, routines and accounts, without demo data.
-    void createServerObjects();
 
     Home home_;
     erpdb::NewDatabase accounts_;
@@ -64,10 +131,5 @@ private:
     std::unique_ptr<db::Connection> session_;   // goes before the database it is on
     VeltaDbHandle native_{};
 };
-
-inline void ErpTestDatabase::createServerObjects()
-{
-    throw std::runtime_error("the ERP's objects cannot be made on the server yet");
-}
 
 } // namespace testsupport
