@@ -57,6 +57,14 @@ void addOnce(std::vector<int>& v, int x)
         v.push_back(x);
 }
 
+// PostgreSQL cuts names at 63 bytes; a longer Oracle name (an unaliased
+// expression) is written under a short name of its own and keeps its Oracle
+// name in the result's description.
+QString sqlColumnName(const QString& name, std::size_t position)
+{
+    return name.toUtf8().size() <= 63 ? name : QStringLiteral("ora$c%1").arg(position + 1);
+}
+
 const Column* findColumn(const std::vector<Column>& columns, const QString& name)
 {
     for (const Column& c : columns) {
@@ -309,9 +317,10 @@ void Emitter::selectItems(const QueryBlock& b, Scope& scope, QStringList& sql, s
 {
     auto addSourceColumns = [&](const Source& s) {
         for (const Column& c : s.columns) {
+            const QString outName = sqlColumnName(c.name, columns.size());
             sql << quoteIdentifier(s.sqlAlias) + QLatin1Char('.') + quoteIdentifier(c.sqlName) + QStringLiteral(" AS ")
-                    + quoteIdentifier(c.name);
-            columns.push_back(Column{c.name, c.name, c.kind, c.notNull && !s.outerJoined});
+                    + quoteIdentifier(outName);
+            columns.push_back(Column{c.name, outName, c.kind, c.notNull && !s.outerJoined});
         }
     };
     for (const SelectItem& item : b.items) {
@@ -330,13 +339,13 @@ void Emitter::selectItems(const QueryBlock& b, Scope& scope, QStringList& sql, s
             addSourceColumns(*it);
             continue;
         }
-        Value v = expr(*item.expr, scope);
+        // A bare NULL stays untyped: PostgreSQL gives it the type of the
+        // other branches of a UNION, and text otherwise, as Oracle does.
+        const Value v = expr(*item.expr, scope);
         const QString name = item.alias ? item.alias->text : expressionName(*item.expr);
-        // A bare NULL is a text column, as Oracle types it.
-        if (v.kind == Kind::Null)
-            v = coerce(v, Kind::Text);
-        sql << v.sql + QStringLiteral(" AS ") + quoteIdentifier(name);
-        columns.push_back(Column{name, name, v.kind, v.notNull});
+        const QString outName = sqlColumnName(name, columns.size());
+        sql << v.sql + QStringLiteral(" AS ") + quoteIdentifier(outName);
+        columns.push_back(Column{name, outName, v.kind, v.notNull});
     }
 }
 
@@ -362,7 +371,7 @@ QString Emitter::orderList(const std::vector<OrderItem>& items, Scope& scope, co
         bool notNull = false;
         if (outputs && e.type == Expr::Type::Column && e.name.size() == 1) {
             if (const Column* c = findColumn(*outputs, e.name.front().text)) {
-                sql = quoteIdentifier(c->name);
+                sql = quoteIdentifier(c->sqlName);
                 notNull = c->notNull;
             }
         }
@@ -464,7 +473,7 @@ QString Emitter::insert(const InsertStmt& s)
     checkCount(source.columns.size());
     QStringList converted;
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        const QString ref = QStringLiteral("\"ora$i\".") + quoteIdentifier(source.columns[i].name);
+        const QString ref = QStringLiteral("\"ora$i\".") + quoteIdentifier(source.columns[i].sqlName);
         converted << coerce(Value{ref, source.columns[i].kind}, targets[i].kind).sql;
     }
     return head + QStringLiteral("SELECT ") + converted.join(QStringLiteral(", ")) + QStringLiteral(" FROM (")

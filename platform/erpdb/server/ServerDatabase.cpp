@@ -225,9 +225,11 @@ void create(const NewServerDatabase& target, const QString& runtimeSql)
     // The demo data, made by the embedded generator in memory.
     NewDatabase embeddedAccounts = target.accounts;
     Handle embedded(openInMemory(embeddedAccounts));
-    execScript(embedded.get(), "BEGIN");
-    generateDemoData(embedded.get(), target.demo);
-    execScript(embedded.get(), "COMMIT");
+    if (target.withDemoData) {
+        execScript(embedded.get(), "BEGIN");
+        generateDemoData(embedded.get(), target.demo);
+        execScript(embedded.get(), "COMMIT");
+    }
 
     PgLink link(target.address, target.password);
     if (link.scalar(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname IN ('velta', 'velta_fin')")))

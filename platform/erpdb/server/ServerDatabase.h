@@ -24,6 +24,9 @@ struct NewServerDatabase {
     QString restrictedPassword;
     // The demo data: the same rows as the embedded database of these options.
     DemoOptions demo;
+    // Without demo data the tables hold only schema.sql's own rows (tests
+    // bring their own).
+    bool withDemoData = true;
 };
 
 // The server's login role of an ERP account: Oracle's names are upper case

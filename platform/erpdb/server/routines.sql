@@ -139,19 +139,19 @@ CREATE FUNCTION velta.pkg_erro__mensagem_erro(texto text) RETURNS text
 
 -- VALOR_ABERTO: face value - abatement - principal settled up to the date,
 -- never below zero.
-CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_aberto(titulo numeric, data timestamp) RETURNS numeric
+CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_aberto(titulo numeric, em timestamp) RETURNS numeric
     LANGUAGE sql STABLE PARALLEL SAFE SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp
     AS $$
     SELECT greatest(0, round(t.valor - t.abatimento
                - coalesce((SELECT sum(p.valor_bruto) FROM velta_fin.pagamento_titulo p
                             WHERE p.sequencial_titulo_pagar = t.sequencial_titulo_pagar
-                              AND p.data < date_trunc('day', data) + interval '1 day'), 0)
+                              AND p.data < date_trunc('day', em) + interval '1 day'), 0)
                - coalesce((SELECT sum(f.valor_bruto) FROM velta_fin.pagamento_fatura f
                             WHERE f.sequencial_titulo_pagar = t.sequencial_titulo_pagar
-                              AND f.data < date_trunc('day', data) + interval '1 day'), 0), 2))
+                              AND f.data < date_trunc('day', em) + interval '1 day'), 0), 2))
       FROM velta_fin.titulo_pagar t
-     WHERE t.sequencial_titulo_pagar = titulo AND data IS NOT NULL
+     WHERE t.sequencial_titulo_pagar = titulo AND em IS NOT NULL
     $$;
 
 -- VALOR_ATUALIZADO, from the open value V at the date D:
@@ -163,7 +163,7 @@ CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_aberto(titulo numeric, data ti
 --      earns interest C * PERCENTUAL_JUROS_DIA/100 * n and the fine
 --      C * PERCENTUAL_MULTA/100.
 --   A settled title (V = 0) is worth 0.
-CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_atualizado(titulo numeric, data timestamp) RETURNS numeric
+CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_atualizado(titulo numeric, em timestamp) RETURNS numeric
     LANGUAGE sql STABLE PARALLEL SAFE SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp
     AS $$
@@ -178,39 +178,39 @@ CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_atualizado(titulo numeric, dat
            SELECT greatest(0, round(t.valor - t.abatimento
                       - coalesce((SELECT sum(p.valor_bruto) FROM velta_fin.pagamento_titulo p
                                    WHERE p.sequencial_titulo_pagar = t.sequencial_titulo_pagar
-                                     AND p.data < date_trunc('day', data) + interval '1 day'), 0)
+                                     AND p.data < date_trunc('day', em) + interval '1 day'), 0)
                       - coalesce((SELECT sum(f.valor_bruto) FROM velta_fin.pagamento_fatura f
                                    WHERE f.sequencial_titulo_pagar = t.sequencial_titulo_pagar
-                                     AND f.data < date_trunc('day', data) + interval '1 day'), 0), 2)) AS aberto,
-                  date_trunc('day', data)::date - date_trunc('day', t.data_vencimento)::date AS atraso) a
+                                     AND f.data < date_trunc('day', em) + interval '1 day'), 0), 2)) AS aberto,
+                  date_trunc('day', em)::date - date_trunc('day', t.data_vencimento)::date AS atraso) a
      CROSS JOIN LATERAL (
            SELECT coalesce(CASE WHEN t.codigo_indice <> 1 AND a.atraso > 0 AND a.aberto > 0 THEN
                     a.aberto * ((SELECT m.valor FROM velta_fin.movimento_indice m
                                   WHERE m.codigo_indice = t.codigo_indice
-                                    AND m.data < date_trunc('day', data) + interval '1 day'
+                                    AND m.data < date_trunc('day', em) + interval '1 day'
                                   ORDER BY m.data DESC LIMIT 1)
                                 / nullif((SELECT m.valor FROM velta_fin.movimento_indice m
                                            WHERE m.codigo_indice = t.codigo_indice
                                              AND m.data < date_trunc('day', t.data_vencimento) + interval '1 day'
                                            ORDER BY m.data DESC LIMIT 1), 0))
                   END, a.aberto) AS corrigido) c
-     WHERE t.sequencial_titulo_pagar = titulo AND data IS NOT NULL
+     WHERE t.sequencial_titulo_pagar = titulo AND em IS NOT NULL
     $$;
 
 -- VALOR_PAGO: the net money paid (VALOR_LIQUIDO of title and invoice
 -- payments) up to the date.
-CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_pago(titulo numeric, data timestamp) RETURNS numeric
+CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_pago(titulo numeric, em timestamp) RETURNS numeric
     LANGUAGE sql STABLE PARALLEL SAFE SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp
     AS $$
     SELECT round(coalesce((SELECT sum(p.valor_liquido) FROM velta_fin.pagamento_titulo p
                             WHERE p.sequencial_titulo_pagar = t.sequencial_titulo_pagar
-                              AND p.data < date_trunc('day', data) + interval '1 day'), 0)
+                              AND p.data < date_trunc('day', em) + interval '1 day'), 0)
                + coalesce((SELECT sum(f.valor_liquido) FROM velta_fin.pagamento_fatura f
                             WHERE f.sequencial_titulo_pagar = t.sequencial_titulo_pagar
-                              AND f.data < date_trunc('day', data) + interval '1 day'), 0), 2)
+                              AND f.data < date_trunc('day', em) + interval '1 day'), 0), 2)
       FROM velta_fin.titulo_pagar t
-     WHERE t.sequencial_titulo_pagar = titulo AND data IS NOT NULL
+     WHERE t.sequencial_titulo_pagar = titulo AND em IS NOT NULL
     $$;
 
 -- VALOR_ACRESCIMODESCONTO, third argument 'A' or 'D':
@@ -218,7 +218,7 @@ CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_pago(titulo numeric, data time
 --   'D': VALOR_DESCONTO, at most the open value, while the title is open and
 --        the date's day is not after DATA_LIMITE_DESCONTO;
 --   any other letter raises ORA-20001.
-CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_acrescimodesconto(titulo numeric, data timestamp, tipo text)
+CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_acrescimodesconto(titulo numeric, em timestamp, tipo text)
     RETURNS numeric
     LANGUAGE sql STABLE PARALLEL SAFE SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp
@@ -230,28 +230,28 @@ CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_acrescimodesconto(titulo numer
                WHEN t.sequencial_titulo_pagar IS NULL THEN NULL
                WHEN tipo = 'D' THEN
                    CASE WHEN a.aberto > 0 AND t.data_limite_desconto IS NOT NULL
-                             AND date_trunc('day', data) <= t.data_limite_desconto
+                             AND date_trunc('day', em) <= t.data_limite_desconto
                         THEN least(t.valor_desconto, a.aberto) ELSE 0::numeric END
                WHEN a.aberto <= 0 OR a.atraso <= 0 THEN 0::numeric
                ELSE greatest(0, round(round(c.corrigido + c.corrigido * t.percentual_juros_dia / 100 * a.atraso
                                             + c.corrigido * t.percentual_multa / 100, 2) - a.aberto, 2))
            END
       FROM (SELECT 1) k
-      LEFT JOIN velta_fin.titulo_pagar t ON t.sequencial_titulo_pagar = titulo AND data IS NOT NULL
+      LEFT JOIN velta_fin.titulo_pagar t ON t.sequencial_titulo_pagar = titulo AND em IS NOT NULL
      CROSS JOIN LATERAL (
            SELECT greatest(0, round(t.valor - t.abatimento
                       - coalesce((SELECT sum(p.valor_bruto) FROM velta_fin.pagamento_titulo p
                                    WHERE p.sequencial_titulo_pagar = t.sequencial_titulo_pagar
-                                     AND p.data < date_trunc('day', data) + interval '1 day'), 0)
+                                     AND p.data < date_trunc('day', em) + interval '1 day'), 0)
                       - coalesce((SELECT sum(f.valor_bruto) FROM velta_fin.pagamento_fatura f
                                    WHERE f.sequencial_titulo_pagar = t.sequencial_titulo_pagar
-                                     AND f.data < date_trunc('day', data) + interval '1 day'), 0), 2)) AS aberto,
-                  date_trunc('day', data)::date - date_trunc('day', t.data_vencimento)::date AS atraso) a
+                                     AND f.data < date_trunc('day', em) + interval '1 day'), 0), 2)) AS aberto,
+                  date_trunc('day', em)::date - date_trunc('day', t.data_vencimento)::date AS atraso) a
      CROSS JOIN LATERAL (
            SELECT coalesce(CASE WHEN t.codigo_indice <> 1 AND a.atraso > 0 AND a.aberto > 0 THEN
                     a.aberto * ((SELECT m.valor FROM velta_fin.movimento_indice m
                                   WHERE m.codigo_indice = t.codigo_indice
-                                    AND m.data < date_trunc('day', data) + interval '1 day'
+                                    AND m.data < date_trunc('day', em) + interval '1 day'
                                   ORDER BY m.data DESC LIMIT 1)
                                 / nullif((SELECT m.valor FROM velta_fin.movimento_indice m
                                            WHERE m.codigo_indice = t.codigo_indice

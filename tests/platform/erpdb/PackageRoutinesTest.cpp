@@ -2,9 +2,8 @@
 // D = 45000 (15/03/2023) is the due date of the titles; expected values are
 // worked out by hand beside each row.
 
-#include "ErpDbFixture.h"
+#include "Homes.h"
 
-#include <QTemporaryDir>
 
 #include <map>
 #include <vector>
@@ -45,23 +44,31 @@ INSERT INTO VELTA_FIN.CUSTO_TITULO_PAGAR VALUES
 INSERT INTO VELTA_FIN.TITULO_PAGAR_MODALIDADE VALUES (1, 1, '01', 341), (1, 2, '31', 1), (1, 3, '03', 341);
 )";
 
-QString fixtureSql()
-{
-    return QString::fromUtf8(kFixture).arg(D);
-}
-
-class PackageRoutines : public ErpDbFixture {
+// The routines on each home of the database, over the fixture.
+class PackageRoutines : public ::testing::TestWithParam<HomeKind> {
 protected:
     void SetUp() override
     {
-        ErpDbFixture::SetUp();
-        exec(db(), fixtureSql());
+        home_ = makeHome(GetParam());
+        session().exec(dated(QString::fromUtf8(kFixture)));
     }
+
+    TestHome& home() { return *home_; }
+    HomeSession& session() { return home_->session(); }
+    QString routine(const char* owner, const char* package, const char* name)
+    {
+        return home_->routine(owner, package, name);
+    }
+    // `sql` with %1 standing for D, in the home's form of a date.
+    QString dated(const QString& sql) const { return home_->dated(sql, D); }
 
     std::optional<double> call(const char* name, const QString& args)
     {
-        return number(db(), QStringLiteral("SELECT %1(%2)").arg(routine("VELTA_FIN", "PKG_TITULO_PAGAR", name), args));
+        return home_->number(QStringLiteral("SELECT %1(%2)").arg(routine("VELTA_FIN", "PKG_TITULO_PAGAR", name), args));
     }
+
+private:
+    std::unique_ptr<TestHome> home_;
 };
 
 struct AmountCase {
@@ -106,10 +113,10 @@ const AmountCase kAmounts[] = {
     {"title without discount terms", "VALOR_ACRESCIMODESCONTO", "2, %1, 'D'", 0},
 };
 
-TEST_F(PackageRoutines, AmountsAtADate)
+TEST_P(PackageRoutines, AmountsAtADate)
 {
     for (const AmountCase& c : kAmounts) {
-        const auto got = call(c.routine, QString::fromLatin1(c.args).arg(D));
+        const auto got = call(c.routine, dated(QString::fromLatin1(c.args)));
         ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.why;
         if (c.expected) {
             EXPECT_NEAR(*got, *c.expected, 1e-9) << c.why;
@@ -117,25 +124,37 @@ TEST_F(PackageRoutines, AmountsAtADate)
     }
 }
 
-TEST_F(PackageRoutines, Errors)
+TEST_P(PackageRoutines, Errors)
 {
     const QString fn = routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ACRESCIMODESCONTO");
-    EXPECT_TRUE(errorOf(db(), QStringLiteral("SELECT %1(2, %2, 'X')").arg(fn).arg(D)).startsWith("ORA-20001: "));
+    EXPECT_TRUE(home().errorOf(dated(QStringLiteral("SELECT %2(2, %1, 'X')").replace(QStringLiteral("%2"), fn)))
+                    .startsWith("ORA-20001: "));
     const QString open = routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ABERTO");
-    EXPECT_EQ(errorOf(db(), QStringLiteral("SELECT %1('abc', %2)").arg(open).arg(D)),
-              QStringLiteral("ORA-01722: número inválido"));
+    // A text that is no number or no date is refused by the home's own
+    // conversion: the embedded routines raise Oracle's codes themselves; on
+    // the server PostgreSQL refuses the argument with its SQLSTATE, which
+    // the driver maps to the same codes.
     struct Row {
-        const char* date;
-        const char* code;
+        const char* arguments;
+        const char* embedded;
+        const char* server;
     };
-    const Row badDates[] = {{"31/02/2023", "ORA-01847: "}, {"15/13/2023", "ORA-01843: "}, {"ontem", "ORA-01858: "}};
-    for (const Row& r : badDates) {
-        EXPECT_TRUE(errorOf(db(), QStringLiteral("SELECT %1(1, '%2')").arg(open, QLatin1String(r.date))).startsWith(QLatin1String(r.code)))
-            << r.date;
+    const Row refused[] = {
+        {"'abc', %1", "ORA-01722: número inválido", "(22P02)"},
+        {"1, '31/02/2023'", "ORA-01847: ", "(22008)"},
+        {"1, '15/13/2023'", "ORA-01843: ", "(22008)"},
+        {"1, 'ontem'", "ORA-01858: ", "(22007)"},
+    };
+    for (const Row& r : refused) {
+        const QString error = home().errorOf(QStringLiteral("SELECT %1(%2)").arg(open, dated(QLatin1String(r.arguments))));
+        if (GetParam() == HomeKind::Embedded)
+            EXPECT_TRUE(error.startsWith(QString::fromUtf8(r.embedded))) << r.arguments << ": " << error.toStdString();
+        else
+            EXPECT_TRUE(error.endsWith(QLatin1String(r.server))) << r.arguments << ": " << error.toStdString();
     }
 }
 
-TEST_F(PackageRoutines, CostRemarks)
+TEST_P(PackageRoutines, CostRemarks)
 {
     const QString fn = routine("VELTA_FIN", "PKG_CUSTO_TITULO_PAGAR", "CONCATENA_OBSERVACAO");
     struct Row {
@@ -150,34 +169,34 @@ TEST_F(PackageRoutines, CostRemarks)
         {"title without cost lines", "2, 0", std::nullopt},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(text(db(), QStringLiteral("SELECT %1(%2)").arg(fn, QLatin1String(r.args))), r.expected) << r.why;
+        EXPECT_EQ(home().text(QStringLiteral("SELECT %1(%2)").arg(fn, QLatin1String(r.args))), r.expected) << r.why;
 }
 
-TEST_F(PackageRoutines, PaymentBanks)
+TEST_P(PackageRoutines, PaymentBanks)
 {
     const QString fn = routine("VELTA_FIN", "PKG_TITULO_PAGAR_MODALIDADE", "CONCATENA_CODIGO_BANCO");
-    EXPECT_EQ(text(db(), QStringLiteral("SELECT %1(1)").arg(fn)), QStringLiteral("001/341"))
+    EXPECT_EQ(home().text(QStringLiteral("SELECT %1(1)").arg(fn)), QStringLiteral("001/341"))
         << "each bank once, three digits, ascending";
-    EXPECT_EQ(text(db(), QStringLiteral("SELECT %1(2)").arg(fn)), std::nullopt) << "no payment mode";
+    EXPECT_EQ(home().text(QStringLiteral("SELECT %1(2)").arg(fn)), std::nullopt) << "no payment mode";
 }
 
 // The amounts of each title, all in one statement, the way the report asks
 // for them row by row: the routines of one title share its reads, and a
 // second date or the next title must not see the amounts of the first.
-TEST_F(PackageRoutines, EveryAmountOfEachTitleInOneStatement)
+TEST_P(PackageRoutines, EveryAmountOfEachTitleInOneStatement)
 {
     const QString sql =
-        QStringLiteral("SELECT SEQUENCIAL_TITULO_PAGAR, %1(SEQUENCIAL_TITULO_PAGAR, %6 + 10),"
-                       " %1(SEQUENCIAL_TITULO_PAGAR, %6 + 9), %2(SEQUENCIAL_TITULO_PAGAR, %6 + 10),"
-                       " %3(SEQUENCIAL_TITULO_PAGAR, %6 + 10), %4(SEQUENCIAL_TITULO_PAGAR, %6 + 10, 'A'),"
-                       " %4(SEQUENCIAL_TITULO_PAGAR, %6 + 10, 'D'), %5(SEQUENCIAL_TITULO_PAGAR, %6 - 6, 'D')"
+        QStringLiteral("SELECT SEQUENCIAL_TITULO_PAGAR, %1(SEQUENCIAL_TITULO_PAGAR, #D + 10),"
+                       " %1(SEQUENCIAL_TITULO_PAGAR, #D + 9), %2(SEQUENCIAL_TITULO_PAGAR, #D + 10),"
+                       " %3(SEQUENCIAL_TITULO_PAGAR, #D + 10), %4(SEQUENCIAL_TITULO_PAGAR, #D + 10, 'A'),"
+                       " %4(SEQUENCIAL_TITULO_PAGAR, #D + 10, 'D'), %5(SEQUENCIAL_TITULO_PAGAR, #D - 6, 'D')"
                        "  FROM VELTA_FIN.TITULO_PAGAR ORDER BY 1")
             .arg(routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ABERTO"),
                  routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ATUALIZADO"),
                  routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_PAGO"),
                  routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ACRESCIMODESCONTO"),
                  routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ACRESCIMODESCONTO"))
-            .arg(D);
+            .replace(QStringLiteral("#D"), QStringLiteral("%1"));
     // key; at D+10: open; open at D+9; updated; paid; additions; discount; discount at D-6
     const double expected[][8] = {
         {1, 750, 950, 750, 203, 0, 0, 0},          // paid 200 of principal on D+10, no interest terms
@@ -186,15 +205,13 @@ TEST_F(PackageRoutines, EveryAmountOfEachTitleInOneStatement)
         {4, 500, 500, 500, 0, 0, 0, 30},           // discount only up to D-5
         {5, 0, 0, 0, 150, 0, 0, 0},                // overpaid
     };
-    sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db(), sql.toUtf8().constData(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db());
-    int row = 0;
-    for (; sqlite3_step(stmt) == SQLITE_ROW && row < 5; ++row) {
+    const std::vector<Row> rows = session().rows(dated(sql));
+    ASSERT_EQ(rows.size(), 5u);
+    for (size_t row = 0; row < rows.size(); ++row) {
         for (int c = 0; c < 8; ++c)
-            EXPECT_NEAR(sqlite3_column_double(stmt, c), expected[row][c], 1e-9) << "title " << row + 1 << ", column " << c;
+            EXPECT_NEAR(rows[row][static_cast<size_t>(c)].value_or(QString()).toDouble(), expected[row][c], 1e-9)
+                << "title " << row + 1 << ", column " << c;
     }
-    sqlite3_finalize(stmt);
-    EXPECT_EQ(row, 5);
 }
 
 // Six hundred more titles after the fixture's five: values, abatements, index,
@@ -231,35 +248,28 @@ UNION ALL SELECT k, 2, '03', 1 FROM n UNION ALL SELECT k, 3, '31', 341 FROM n WH
 // over every title, the way a report asks, against one statement per title.
 class ManyTitles : public PackageRoutines {
 protected:
-    using Values = std::vector<std::optional<QString>>;
+    using Values = Row;
 
     void SetUp() override
     {
         PackageRoutines::SetUp();
-        exec(db(), QString::fromUtf8(kManyTitles).arg(D));
+        session().exec(dated(QString::fromUtf8(kManyTitles)));
     }
 
-    // Every title's values of `calls` (%1 stands for the title's key), in one
+    // Every title's values of `calls` (#K stands for the title's key), in one
     // statement.
     std::map<long long, Values> everyTitle(const QStringList& calls)
     {
         QStringList columns;
-        for (const QString& c : calls)
-            columns << c.arg(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"));
+        for (QString c : calls)
+            columns << c.replace(QStringLiteral("#K"), QStringLiteral("SEQUENCIAL_TITULO_PAGAR"));
         const QString sql = QStringLiteral("SELECT SEQUENCIAL_TITULO_PAGAR, %1 FROM VELTA_FIN.TITULO_PAGAR")
                                 .arg(columns.join(QStringLiteral(", ")));
         std::map<long long, Values> rows;
-        sqlite3_stmt* stmt = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db(), sql.toUtf8().constData(), -1, &stmt, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(db());
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            Values& values = rows[sqlite3_column_int64(stmt, 0)];
-            for (int c = 1; c <= calls.size(); ++c) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                values.push_back(text ? std::optional<QString>(QString::fromUtf8(text)) : std::nullopt);
-            }
+        for (Row& row : session().rows(sql)) {
+            const long long key = row.front().value_or(QString()).toLongLong();
+            rows[key] = Values(row.begin() + 1, row.end());
         }
-        sqlite3_finalize(stmt);
         return rows;
     }
 
@@ -268,8 +278,8 @@ protected:
     Values alone(const QStringList& calls, long long key)
     {
         Values values;
-        for (const QString& c : calls)
-            values.push_back(text(db(), QStringLiteral("SELECT ") + c.arg(key)));
+        for (QString c : calls)
+            values.push_back(home().text(QStringLiteral("SELECT ") + c.replace(QStringLiteral("#K"), QString::number(key))));
         return values;
     }
 
@@ -284,7 +294,7 @@ protected:
 
     QStringList amountsAt(double date)
     {
-        const QString at = QStringLiteral("(%1, ") + QString::number(date);
+        const QString at = QStringLiteral("(#K, ") + home().dated(QStringLiteral("%1"), date);
         return {routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ABERTO") + at + QLatin1Char(')'),
                 routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ATUALIZADO") + at + QLatin1Char(')'),
                 routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_PAGO") + at + QLatin1Char(')'),
@@ -294,22 +304,22 @@ protected:
 
     QStringList texts()
     {
-        return {routine("VELTA_FIN", "PKG_CUSTO_TITULO_PAGAR", "CONCATENA_OBSERVACAO") + QStringLiteral("(%1, 0)"),
+        return {routine("VELTA_FIN", "PKG_CUSTO_TITULO_PAGAR", "CONCATENA_OBSERVACAO") + QStringLiteral("(#K, 0)"),
                 routine("VELTA_FIN", "PKG_TITULO_PAGAR_MODALIDADE", "CONCATENA_CODIGO_BANCO")
-                    + QStringLiteral("(%1)")};
+                    + QStringLiteral("(#K)")};
     }
 };
 
 // A statement over many titles at one date reads them all at once; every
 // title must still get exactly the figures it gets when asked for alone.
-TEST_F(ManyTitles, AmountsAtOneDateAreThoseOfEachTitleAlone)
+TEST_P(ManyTitles, AmountsAtOneDateAreThoseOfEachTitleAlone)
 {
     expectEveryTitleAsAlone(amountsAt(D + 15), "amounts at D+15");
     expectEveryTitleAsAlone(amountsAt(D + 20), "amounts at D+20");
     expectEveryTitleAsAlone(amountsAt(D - 40), "amounts at D-40");
 }
 
-TEST_F(ManyTitles, TextsAreThoseOfEachTitleAlone)
+TEST_P(ManyTitles, TextsAreThoseOfEachTitleAlone)
 {
     expectEveryTitleAsAlone(texts(), "remarks and banks");
     EXPECT_EQ(alone(texts(), 104), (Values{QStringLiteral("Rateio / Frota 104 / Obra"), std::nullopt}))
@@ -322,18 +332,17 @@ TEST_F(ManyTitles, TextsAreThoseOfEachTitleAlone)
 
 // Inside one transaction: the statement that reads the books, a write of
 // each kind, then the statement again: what was written counts at once.
-TEST_F(ManyTitles, WhatThisConnectionWritesCountsInTheNextStatement)
+TEST_P(ManyTitles, WhatThisConnectionWritesCountsInTheNextStatement)
 {
-    exec(db(), QStringLiteral("BEGIN"));
+    session().exec(QStringLiteral("BEGIN"));
     const QStringList calls = amountsAt(D + 15) + texts();
     // Title 401: no cost line and no payment mode before.
     const auto before = everyTitle(calls).at(401);
-    exec(db(), QStringLiteral("INSERT INTO VELTA_FIN.PAGAMENTO_TITULO (SEQUENCIAL_PAGAMENTO_TITULO,"
-                              " SEQUENCIAL_TITULO_PAGAR, DATA, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO)"
-                              " VALUES (9000, 401, %1 + 1, 1, 50, 50);"
-                              "INSERT INTO VELTA_FIN.CUSTO_TITULO_PAGAR VALUES (401, 9, '9.99', 1, 'Novo');"
-                              "INSERT INTO VELTA_FIN.TITULO_PAGAR_MODALIDADE VALUES (401, 9, '01', 1);")
-                   .arg(D));
+    session().exec(dated(QStringLiteral("INSERT INTO VELTA_FIN.PAGAMENTO_TITULO (SEQUENCIAL_PAGAMENTO_TITULO,"
+                                        " SEQUENCIAL_TITULO_PAGAR, DATA, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO)"
+                                        " VALUES (9000, 401, %1 + 1, 1, 50, 50);"
+                                        "INSERT INTO VELTA_FIN.CUSTO_TITULO_PAGAR VALUES (401, 9, '9.99', 1, 'Novo');"
+                                        "INSERT INTO VELTA_FIN.TITULO_PAGAR_MODALIDADE VALUES (401, 9, '01', 1);")));
     const auto after = everyTitle(calls).at(401);
     EXPECT_EQ(after[2]->toDouble(), before[2]->toDouble() + 50) << "paid";
     EXPECT_EQ(before[5], std::nullopt);
@@ -341,58 +350,46 @@ TEST_F(ManyTitles, WhatThisConnectionWritesCountsInTheNextStatement)
     EXPECT_EQ(before[6], std::nullopt);
     EXPECT_EQ(after[6], QStringLiteral("001")) << "banks";
     EXPECT_EQ(after, alone(calls, 401));
-    exec(db(), QStringLiteral("ROLLBACK"));
+    session().exec(QStringLiteral("ROLLBACK"));
 }
 
 // A payment this connection writes counts at once, and no longer once it is
 // rolled back; a change of the title's terms counts too.
-TEST_F(PackageRoutines, AmountsFollowThisConnectionsWrites)
+TEST_P(PackageRoutines, AmountsFollowThisConnectionsWrites)
 {
-    const QString open = QStringLiteral("SELECT %1(SEQUENCIAL_TITULO_PAGAR, %2 + 30) FROM VELTA_FIN.TITULO_PAGAR"
-                                        " WHERE SEQUENCIAL_TITULO_PAGAR = 1")
-                             .arg(routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ABERTO"))
-                             .arg(D);
-    const QString payment = QStringLiteral("INSERT INTO VELTA_FIN.PAGAMENTO_TITULO (SEQUENCIAL_PAGAMENTO_TITULO,"
-                                           " SEQUENCIAL_TITULO_PAGAR, DATA, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO)"
-                                           " VALUES (3, 1, %1 + 25, 1, 100, 100)")
-                                .arg(D);
-    EXPECT_EQ(number(db(), open), 650) << "1000 - 50 - 200 - 100";
-    exec(db(), QStringLiteral("BEGIN"));
-    EXPECT_EQ(number(db(), open), 650) << "nothing written yet";
-    exec(db(), payment);
-    EXPECT_EQ(number(db(), open), 550) << "the uncommitted payment";
-    exec(db(), QStringLiteral("ROLLBACK"));
-    EXPECT_EQ(number(db(), open), 650) << "the payment rolled back";
-    exec(db(), QStringLiteral("UPDATE VELTA_FIN.TITULO_PAGAR SET ABATIMENTO = 150 WHERE SEQUENCIAL_TITULO_PAGAR = 1"));
-    EXPECT_EQ(number(db(), open), 550) << "1000 - 150 - 300";
+    const QString open = dated(QStringLiteral("SELECT #F(SEQUENCIAL_TITULO_PAGAR, %1 + 30) FROM VELTA_FIN.TITULO_PAGAR"
+                                              " WHERE SEQUENCIAL_TITULO_PAGAR = 1"))
+                             .replace(QStringLiteral("#F"), routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ABERTO"));
+    const QString payment = dated(QStringLiteral("INSERT INTO VELTA_FIN.PAGAMENTO_TITULO (SEQUENCIAL_PAGAMENTO_TITULO,"
+                                                 " SEQUENCIAL_TITULO_PAGAR, DATA, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO)"
+                                                 " VALUES (3, 1, %1 + 25, 1, 100, 100)"));
+    EXPECT_EQ(home().number(open), 650) << "1000 - 50 - 200 - 100";
+    session().exec(QStringLiteral("BEGIN"));
+    EXPECT_EQ(home().number(open), 650) << "nothing written yet";
+    session().exec(payment);
+    EXPECT_EQ(home().number(open), 550) << "the uncommitted payment";
+    session().exec(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(home().number(open), 650) << "the payment rolled back";
+    session().exec(QStringLiteral("UPDATE VELTA_FIN.TITULO_PAGAR SET ABATIMENTO = 150 WHERE SEQUENCIAL_TITULO_PAGAR = 1"));
+    EXPECT_EQ(home().number(open), 550) << "1000 - 150 - 300";
 }
 
 // A payment another connection commits counts in this connection's next
 // statement.
-TEST(PackageRoutinesShared, AnotherConnectionsPaymentCountsInTheNextStatement)
+TEST_P(PackageRoutines, AnotherConnectionsPaymentCountsInTheNextStatement)
 {
-    QTemporaryDir tmp;
-    ASSERT_TRUE(tmp.isValid());
-    const QString dir = tmp.filePath(QStringLiteral("db"));
-    const QString password = erpdb::randomPassword(16);
-    erpdb::create(dir, {QStringLiteral("velta"), password, erpdb::randomPassword(29)},
-                  [](sqlite3* db) { exec(db, fixtureSql()); });
-    const erpdb::Handle reader(erpdb::open(dir, QStringLiteral("velta"), password));
-    const erpdb::Handle writer(erpdb::open(dir, QStringLiteral("velta"), password));
-
-    const auto name = text(reader.get(), QStringLiteral("SELECT SQLITE_NAME FROM temp.ORA_ROUTINES WHERE OWNER = 'VELTA_FIN'"
-                                                        " AND PACKAGE_NAME = 'PKG_TITULO_PAGAR' AND ROUTINE_NAME = 'VALOR_ABERTO'"));
-    ASSERT_TRUE(name.has_value());
-    const QString open = QStringLiteral("SELECT %1(SEQUENCIAL_TITULO_PAGAR, %2 + 30) FROM VELTA_FIN.TITULO_PAGAR"
-                                        " WHERE SEQUENCIAL_TITULO_PAGAR = 1")
-                             .arg(*name)
-                             .arg(D);
-    EXPECT_EQ(number(reader.get(), open), 650);
-    exec(writer.get(), QStringLiteral("INSERT INTO VELTA_FIN.PAGAMENTO_TITULO (SEQUENCIAL_PAGAMENTO_TITULO,"
+    const std::unique_ptr<HomeSession> writer = home().another();
+    const QString open = dated(QStringLiteral("SELECT #F(SEQUENCIAL_TITULO_PAGAR, %1 + 30) FROM VELTA_FIN.TITULO_PAGAR"
+                                              " WHERE SEQUENCIAL_TITULO_PAGAR = 1"))
+                             .replace(QStringLiteral("#F"), routine("VELTA_FIN", "PKG_TITULO_PAGAR", "VALOR_ABERTO"));
+    EXPECT_EQ(home().number(open), 650);
+    writer->exec(dated(QStringLiteral("INSERT INTO VELTA_FIN.PAGAMENTO_TITULO (SEQUENCIAL_PAGAMENTO_TITULO,"
                                       " SEQUENCIAL_TITULO_PAGAR, DATA, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO)"
-                                      " VALUES (3, 1, %1 + 25, 1, 100, 100)")
-                           .arg(D));
-    EXPECT_EQ(number(reader.get(), open), 550);
+                                      " VALUES (3, 1, %1 + 25, 1, 100, 100)")));
+    EXPECT_EQ(home().number(open), 550);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothHomes, PackageRoutines, ::testing::Values(HomeKind::Embedded, HomeKind::Server), homeName);
+INSTANTIATE_TEST_SUITE_P(BothHomes, ManyTitles, ::testing::Values(HomeKind::Embedded, HomeKind::Server), homeName);
 
 } // namespace
