@@ -69,16 +69,20 @@ public:
 
     // The accounts of the test databases of a cluster. Login roles belong to
     // the cluster, not to a database, so every test database gives the
-    // admin the same password; it follows from the cluster's own.
+    // admin the same password; it follows from the cluster's own, exactly as
+    // the package routines' tests derive it (tests/platform/erpdb/Homes.h):
+    // tests of both running at once must not change each other's logins.
+    static QString clusterPassword(const ServerLogin& cluster, const char* purpose)
+    {
+        return QString::fromLatin1(
+            QCryptographicHash::hash((cluster.password + QLatin1Char('/') + QLatin1String(purpose)).toUtf8(),
+                                     QCryptographicHash::Sha256)
+                .toHex()
+                .left(24));
+    }
     static erpdb::NewDatabase serverAccounts(const ServerLogin& cluster)
     {
-        const auto derived = [&cluster](const char* what) {
-            return QString::fromLatin1(
-                QCryptographicHash::hash((QLatin1String(what) + cluster.password).toUtf8(), QCryptographicHash::Sha256)
-                    .toHex()
-                    .left(24));
-        };
-        return {adminUser(), derived("admin:"), derived("role:")};
+        return {adminUser(), clusterPassword(cluster, "admin"), clusterPassword(cluster, "role")};
     }
 
     // The ERP's objects and accounts without demo data, made once per
@@ -98,22 +102,10 @@ public:
             target.address = withDatabase(cluster.uri, building);
             target.password = cluster.password;
             target.accounts = accounts;
-            target.demo.titles = 0;
+            target.withDemoData = false;
             target.demo.adminUser = accounts.adminUser;
             // The dialect's runtime straight from the driver: it is the driver's own.
             erpdb::server::create(target, db::postgres::runtimeSql());
-            {
-                erpdb::server::PgLink db(target.address, cluster.password);
-                db.exec(QStringLiteral(
-                    "TRUNCATE velta.empresa_usuario, velta_fin.banco, velta_fin.conta_bancaria, "
-                    "velta_fin.custo_titulo_pagar, velta_fin.especie_titulo, velta_fin.especie_titulo_usuario, "
-                    "velta_fin.item_pagamento_eletronico, velta_fin.movimento_indice, velta_fin.pagamento_fatura, "
-                    "velta_fin.pagamento_titulo, velta_fin.tipo_baixa, velta_fin.titulo_pagar, "
-                    "velta_fin.titulo_pagar_modalidade, velta_fis.conta_contabil, velta_fis.empresa, "
-                    "velta_fis.inconsistencia_contabilizacao, velta_mat.fornecedor, velta_ven.entidade"));
-                // Index 1, the Real itself, belongs to the schema.
-                db.exec(QStringLiteral("DELETE FROM velta_fin.indice WHERE codigo_indice <> 1"));
-            }
             admin.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name));
         } catch (...) {
             admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building));
