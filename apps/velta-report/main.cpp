@@ -14,7 +14,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "platform/db/sqlite/SqliteConnection.h"
+#include "platform/db/postgres/PgConnection.h"
 #include "platform/erpdb/ErpDatabase.h"
 #include "platform/erpdb/Settings.h"
 #include "platform/files/OutputFile.h"
@@ -26,6 +26,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <cstdio>
 #include <stdexcept>
@@ -88,6 +91,23 @@ void writeCsvFile(db::Query& rows, files::OutputFile& output)
     output.commit();
 }
 
+// The database as the workbook names it: a folder's absolute path, or a
+// server's address without any password it carries.
+QString databaseShown(const QString& db)
+{
+    if (!db::postgres::isServerAddress(db))
+        return QFileInfo(db).absoluteFilePath();
+    if (db.contains(QLatin1String("://"))) {
+        QUrl url(db.trimmed());
+        QUrlQuery query(url);
+        query.removeAllQueryItems(QStringLiteral("password"));
+        url.setQuery(query);
+        return url.toString(QUrl::RemovePassword);
+    }
+    static const QRegularExpression password(QStringLiteral("\\bpassword\\s*=\\s*('(?:[^'\\\\]|\\\\.)*'|\\S*)"));
+    return QString(db).remove(password).simplified();
+}
+
 std::unique_ptr<files::OutputFile> openOutput(const ReportRequest& request)
 {
     if (files::OutputFile::namesStandardOutput(request.saida))
@@ -104,11 +124,11 @@ int run(ReportRequest& request)
     const QString settingsFile = settingsFileFor(request.dbDir);
     const erpdb::Settings settings = erpdb::Settings::load(settingsFile);
     settings.requireAccount(settingsFile);
-    erpdb::Handle handle(erpdb::open(request.dbDir, settings.adminUser, settings.adminPassword));
-    // Declared after the handle: the driver goes first, then the handle closes.
-    db::sqlite::SqliteConnection connection(handle.get(), false);
+    // A folder is the embedded database, a server address the server home.
+    const std::unique_ptr<db::Connection> connection =
+        erpdb::openConnection(request.dbDir, settings.adminUser, settings.adminPassword);
     db::Database database(QStringLiteral("Data_Base"));
-    database.bind(&connection);
+    database.bind(connection.get());
     // As the ERP's session: the role, the formats and the current company
     // (none, 0, unless asked for).
     startHostSession(QStringLiteral("Data_Base"), settings.rolePassword, request.empresaLocal.value_or(0));
@@ -145,7 +165,7 @@ int run(ReportRequest& request)
         break;
     case velta_report::Formato::Xlsx:
         velta_report::writeReportWorkbook(
-            queries.Q_Relatorio, {QFileInfo(request.dbDir).absoluteFilePath(), startedAt, filter, result},
+            queries.Q_Relatorio, {databaseShown(request.dbDir), startedAt, filter, result},
             std::move(output));
         writeSummary(request, rowsWritten);
         break;
