@@ -1,5 +1,8 @@
 #include "ErpDatabase.h"
 
+#include "server/ServerSession.h"
+
+#include "platform/db/postgres/PgConnection.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 
 namespace erpdb {
@@ -32,6 +35,8 @@ private:
 
 std::unique_ptr<db::Connection> openConnection(const QString& dir, const QString& user, const QString& password)
 {
+    if (db::postgres::isServerAddress(dir))
+        return server::openConnection(dir, user, password);
     return std::make_unique<ErpConnection>(open(dir, user, password));
 }
 

@@ -62,7 +62,9 @@ bool openToOthers(const QString& path);
 // ORA-01017 for a wrong user or password.
 sqlite3* open(const QString& dir, const QString& user, const QString& password);
 
-// As open, wrapped in the embedded driver's connection, which owns it.
+// As open, wrapped in the embedded driver's connection, which owns it. A
+// server address (db::postgres::isServerAddress) logs on to the ERP's
+// database on that PostgreSQL server instead (server/ServerSession.h).
 std::unique_ptr<db::Connection> openConnection(const QString& dir, const QString& user,
                                                const QString& password);
 

@@ -1,10 +1,12 @@
 #include "ServerDatabase.h"
 
+#include "platform/db/postgres/PgConnection.h"
+
 namespace erpdb::server {
 
 QString dialectRuntimeSql()
 {
-    return {};
+    return db::postgres::runtimeSql();
 }
 
 } // namespace erpdb::server

@@ -2,6 +2,9 @@
 // keep the rules a payables module lives by.
 
 #include "ErpDbFixture.h"
+#include "Homes.h"
+
+#include "platform/erpdb/server/ServerSchema.h"
 
 #include "platform/erpdb/Cnpj.h"
 #include "platform/erpdb/DemoData.h"
@@ -10,6 +13,8 @@
 
 #include <QCryptographicHash>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 #include <map>
 
@@ -430,6 +435,92 @@ TEST(DemoRestrictedLogin, OnlyWithAPasswordAndNeverInPlaceOfTheAdmin)
     options.restrictedPassword = QStringLiteral("outra");
     EXPECT_THROW(erpdb::generateDemoData(named.get(), options), db::Error) << "the admin's password is kept";
     EXPECT_TRUE(erpdb::Accounts(named.get()).checkLogin(QStringLiteral("FINANCEIRO"), QStringLiteral("x")));
+}
+
+// The server home's demo data is the embedded generator's, copied table by
+// table: every row of every table the same, a date to the second, a number
+// to its column's scale. The account tables stay out: on the server the
+// accounts are the cluster's roles.
+TEST(DemoDataOnTheServer, SameRowsAsTheEmbeddedDatabase)
+{
+    constexpr int kTitles = 400;
+    ServerHome server(true, kTitles, kToday);
+    const erpdb::Handle embedded = demoDatabase(kTitles);
+
+    struct Column {
+        QString name;
+        QString type;
+    };
+    int tablesCompared = 0;
+    for (const erpdb::server::ServerTable& t : erpdb::server::ServerSchema::fromEmbedded().tableList) {
+        if (t.schema == QLatin1String("velta")
+            && (t.name == QLatin1String("usuario_banco") || t.name == QLatin1String("papel_banco")
+                || t.name == QLatin1String("papel_usuario")))
+            continue;
+        std::vector<Column> columns;
+        sqlite3_stmt* info = nullptr;
+        sqlite3_prepare_v2(embedded.get(),
+                           QStringLiteral("SELECT name, upper(type) FROM pragma_table_info('%1', '%2') ORDER BY cid")
+                               .arg(t.name.toUpper(), t.schema.toUpper()).toUtf8().constData(), -1, &info, nullptr);
+        while (sqlite3_step(info) == SQLITE_ROW)
+            columns.push_back({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 0))),
+                               QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)))});
+        sqlite3_finalize(info);
+        ASSERT_FALSE(columns.empty()) << t.qualified().toStdString();
+
+        QStringList names;
+        for (const Column& c : columns)
+            names << c.name;
+        // One canonical text per row on each side, sorted.
+        const auto canonical = [&](const std::vector<Row>& rows, bool fromServer) {
+            QStringList out;
+            for (const Row& row : rows) {
+                QStringList cells;
+                for (size_t i = 0; i < columns.size(); ++i) {
+                    const std::optional<QString>& v = row[i];
+                    const QString& type = columns[i].type;
+                    if (!v)
+                        cells << QStringLiteral("<null>");
+                    else if (type == QLatin1String("DATE"))
+                        cells << (fromServer ? *v
+                                             : db::dateTimeFromDays(std::llround(v->toDouble() * 86400.0) / 86400.0)
+                                                   .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                    else if (type.startsWith(QLatin1String("NUMBER")))
+                        cells << QString::number(v->toDouble(), 'g', 15);
+                    else if (type == QLatin1String("BLOB"))
+                        cells << (fromServer ? v->mid(2) : v->toLower());
+                    else
+                        cells << *v;
+                }
+                out << cells.join(QLatin1Char('|'));
+            }
+            out.sort();
+            return out;
+        };
+        QStringList embeddedColumns;
+        for (const Column& c : columns)
+            embeddedColumns << (c.type == QLatin1String("BLOB") ? QStringLiteral("hex(%1)").arg(c.name) : c.name);
+        SqliteSession local(embedded.get());
+        const QStringList expected = canonical(
+            local.rows(QStringLiteral("SELECT %1 FROM %2.%3").arg(embeddedColumns.join(QStringLiteral(", ")),
+                                                                  t.schema.toUpper(), t.name.toUpper())),
+            false);
+        const QStringList got = canonical(
+            server.session().rows(QStringLiteral("SELECT %1 FROM %2").arg(names.join(QStringLiteral(", ")), t.qualified())),
+            true);
+        EXPECT_EQ(got.size(), expected.size()) << t.qualified().toStdString();
+        if (got != expected) {
+            for (qsizetype i = 0; i < std::min(got.size(), expected.size()); ++i) {
+                if (got[i] != expected[i]) {
+                    ADD_FAILURE() << t.qualified().toStdString() << "\n server:   " << got[i].toStdString()
+                                  << "\n embedded: " << expected[i].toStdString();
+                    break;
+                }
+            }
+        }
+        ++tablesCompared;
+    }
+    EXPECT_GE(tablesCompared, 20);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/db/DateTime.h"
 #include "platform/db/Error.h"
 #include "platform/erpdb/Accounts.h"
+#include "platform/erpdb/DemoData.h"
 #include "platform/erpdb/ErpDatabase.h"
 #include "platform/erpdb/server/PgLink.h"
 #include "platform/erpdb/server/ServerDatabase.h"
@@ -227,7 +228,7 @@ inline QString databaseAddress(const testsupport::ServerLogin& server, const QSt
 // data (or with, when asked), dropped at the end.
 class ServerHome : public TestHome {
 public:
-    explicit ServerHome(bool withDemoData = false, int titles = 0)
+    explicit ServerHome(bool withDemoData = false, int titles = 0, const QDate& today = QDate::currentDate())
     {
         const auto found = testsupport::serverHome();
         if (!found)
@@ -244,6 +245,7 @@ public:
         target.restrictedPassword = restrictedPassword();
         target.withDemoData = withDemoData;
         target.demo.titles = titles;
+        target.demo.today = today;
         target.demo.adminUser = QStringLiteral("VELTA");
         target.demo.restrictedPassword = target.restrictedPassword;
         erpdb::server::create(target, erpdb::server::dialectRuntimeSql());
@@ -318,5 +320,50 @@ inline std::unique_ptr<TestHome> makeHome(HomeKind kind)
         return std::make_unique<EmbeddedHome>();
     return std::make_unique<ServerHome>();
 }
+
+} // namespace erpdb_test
+
+namespace erpdb_test {
+
+// A database of either home with the demo data, reached the way the ERP's
+// programs reach it: an address (a folder or a server URI) and the accounts.
+class DemoHome {
+public:
+    DemoHome(HomeKind kind, int titles)
+    {
+        if (kind == HomeKind::Server) {
+            server_ = std::make_unique<ServerHome>(true, titles);
+            address_ = server_->address();
+            adminPassword_ = server_->adminPassword();
+            rolePassword_ = server_->rolePassword();
+            restrictedPassword_ = server_->restrictedPassword();
+            return;
+        }
+        address_ = tmp_.filePath(QStringLiteral("db"));
+        adminPassword_ = erpdb::randomPassword(16);
+        rolePassword_ = erpdb::randomPassword(29);
+        restrictedPassword_ = erpdb::randomPassword(16);
+        erpdb::DemoOptions options;
+        options.titles = titles;
+        options.adminUser = QStringLiteral("VELTA");
+        options.restrictedPassword = restrictedPassword_;
+        erpdb::NewDatabase accounts{QStringLiteral("VELTA"), adminPassword_, rolePassword_};
+        accounts.hashCost = erpdb::HashCost::Demo;
+        erpdb::create(address_, accounts, [&](sqlite3* db) { erpdb::generateDemoData(db, options); });
+    }
+
+    const QString& address() const { return address_; }
+    const QString& adminPassword() const { return adminPassword_; }
+    const QString& rolePassword() const { return rolePassword_; }
+    const QString& restrictedPassword() const { return restrictedPassword_; }
+
+private:
+    QTemporaryDir tmp_;
+    std::unique_ptr<ServerHome> server_;
+    QString address_;
+    QString adminPassword_;
+    QString rolePassword_;
+    QString restrictedPassword_;
+};
 
 } // namespace erpdb_test

@@ -1,14 +1,16 @@
 // Logon to a database in a directory, and the session-private key lists of
 // two connections to the same files.
 
-#include "SqlHelpers.h"
+#include "Homes.h"
 
 #include "platform/db/Driver.h"
 #include "platform/db/Error.h"
+#include "platform/db/postgres/PgConnection.h"
 #include "platform/erpdb/ErpDatabase.h"
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -147,25 +149,145 @@ TEST_F(Login, CreateLeavesNothingBehindOnFailure)
     EXPECT_FALSE(erpdb::holdsDatabase(other));
 }
 
-TEST_F(Login, SetRoleThroughTheDriver)
+// ------------------------------------------------------------ both homes
+
+// The first column of every row of an Oracle statement, through the driver.
+QStringList column(db::Connection& c, const QString& sql)
 {
-    auto c = erpdb::openConnection(dir_, QStringLiteral("VELTA"), QStringLiteral("s3nha"));
-    EXPECT_NO_THROW(c->execute(QStringLiteral("SET ROLE VELTA_USER IDENTIFIED BY PAPEL"), {}));
+    auto cursor = c.execute(sql, {});
+    QStringList values;
+    std::vector<db::Variant> row;
+    while (cursor->fetch(row))
+        values << row.at(0).toString();
+    return values;
+}
+
+// The error an Oracle statement raises through the driver, executed and
+// read to its end.
+db::Error errorOf(db::Connection& c, const QString& sql)
+{
     try {
-        c->execute(QStringLiteral("SET ROLE VELTA_USER IDENTIFIED BY ERRADA"), {});
-        ADD_FAILURE() << "a wrong role password was accepted";
+        auto cursor = c.execute(sql, {});
+        std::vector<db::Variant> row;
+        while (cursor && cursor->fetch(row)) {
+        }
     } catch (const db::Error& e) {
-        EXPECT_EQ(e.oracleCode(), 1979);
-        EXPECT_EQ(e.message(), QStringLiteral("ORA-01979: senha ausente ou inválida para a atribuição 'VELTA_USER'"));
+        return e;
+    }
+    return db::Error(QStringLiteral("<no error>"));
+}
+
+QString flippedCase(const QString& s)
+{
+    return s.toUpper() == s ? s.toLower() : s.toUpper();
+}
+
+class LoginOnEachHome : public ::testing::TestWithParam<HomeKind> {
+protected:
+    void SetUp() override { home_ = std::make_unique<DemoHome>(GetParam(), 60); }
+
+    std::unique_ptr<db::Connection> open(const QString& user, const QString& password)
+    {
+        return erpdb::openConnection(home_->address(), user, password);
+    }
+    std::unique_ptr<db::Connection> admin() { return open(QStringLiteral("VELTA"), home_->adminPassword()); }
+    QString setRole(const QString& password) const
+    {
+        return QStringLiteral("SET ROLE VELTA_USER IDENTIFIED BY ") + password;
+    }
+
+    std::unique_ptr<DemoHome> home_;
+};
+
+TEST_P(LoginOnEachHome, RightAccountOpensWhateverTheCaseOfItsName)
+{
+    for (const char* user : {"VELTA", "velta"}) {
+        auto c = open(QLatin1String(user), home_->adminPassword());
+        EXPECT_EQ(column(*c, QStringLiteral("SELECT USER FROM DUAL")), QStringList{QStringLiteral("VELTA")}) << user;
     }
 }
 
-// Two sessions on the same files fill key list 1 at the same time; each reads
-// back only its own rows, through the driver, as the report does.
-TEST_F(Login, KeyListsArePrivateToTheirConnection)
+TEST_P(LoginOnEachHome, Refusals)
 {
-    auto first = erpdb::openConnection(dir_, QStringLiteral("VELTA"), QStringLiteral("s3nha"));
-    auto second = erpdb::openConnection(dir_, QStringLiteral("VELTA"), QStringLiteral("s3nha"));
+    struct Row {
+        const char* why;
+        const char* user;
+        QString password;
+    };
+    const Row rows[] = {
+        {"wrong password", "VELTA", QStringLiteral("errada")},
+        {"passwords are case-sensitive", "VELTA", flippedCase(home_->adminPassword())},
+        {"unknown user", "NINGUEM", home_->adminPassword()},
+        {"empty password", "VELTA", QString()},
+    };
+    for (const Row& r : rows) {
+        try {
+            open(QLatin1String(r.user), r.password);
+            ADD_FAILURE() << r.why << ": opened";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.message(), kDenied) << r.why;
+        }
+    }
+}
+
+// Where nothing answers: the embedded home names a folder without a
+// database; a server that cannot be reached is given up within seconds.
+TEST_P(LoginOnEachHome, NothingThere)
+{
+    QTemporaryDir empty;
+    const QString address = GetParam() == HomeKind::Embedded
+        ? empty.path()
+        : QStringLiteral("postgresql:///velta?host=%1").arg(empty.filePath(QStringLiteral("sem-servidor")));
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        erpdb::openConnection(address, QStringLiteral("VELTA"), home_->adminPassword());
+        ADD_FAILURE() << "opened";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.oracleCode(), GetParam() == HomeKind::Embedded ? 12154 : 12541) << e.message().toStdString();
+    }
+    EXPECT_LT(clock.elapsed(), 10000);
+}
+
+TEST_P(LoginOnEachHome, SetRoleChecksTheRolesPassword)
+{
+    auto c = admin();
+    EXPECT_NO_THROW(c->execute(setRole(home_->rolePassword()), {}));
+    const db::Error wrong = errorOf(*c, setRole(QStringLiteral("ERRADA")));
+    EXPECT_EQ(wrong.oracleCode(), 1979);
+    EXPECT_EQ(wrong.message(), QStringLiteral("ORA-01979: senha ausente ou inválida para a atribuição 'VELTA_USER'"));
+}
+
+// The restricted login has no rights of its own; with its role it reads the
+// rows of its companies only, the same as the administrator counts for them
+// with the rights it holds from logon on.
+TEST_P(LoginOnEachHome, RestrictedLoginReadsItsCompaniesOnlyOnceItsRoleIsSet)
+{
+    auto a = admin();
+    const QString itsCompanies = QStringLiteral("(SELECT CODIGO_EMPRESA FROM VELTA.EMPRESA_USUARIO WHERE USUARIO = 'FINANCEIRO')");
+    const QStringList itsTitles = column(*a, QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR WHERE CODIGO_EMPRESA IN ") + itsCompanies);
+    const QStringList every = column(*a, QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR"));
+    ASSERT_NE(itsTitles, every) << "the demo data limits nothing";
+
+    auto r = open(QLatin1String(erpdb::kRestrictedUser), home_->restrictedPassword());
+    EXPECT_EQ(errorOf(*r, QStringLiteral("SELECT MAX(VALOR) FROM VELTA_FIN.TITULO_PAGAR")).oracleCode(), 1031)
+        << "no rights before the role";
+    EXPECT_EQ(errorOf(*r, setRole(QStringLiteral("ERRADA"))).oracleCode(), 1979);
+    r->execute(setRole(home_->rolePassword()), {});
+    EXPECT_EQ(column(*r, QStringLiteral("SELECT CODIGO_EMPRESA FROM VELTA.EMPRESAS_PERMITIDAS ORDER BY 1")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(column(*r, QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR")), itsTitles);
+    EXPECT_EQ(errorOf(*r, QStringLiteral("DELETE VELTA_FIN.BANCO")).oracleCode(), 1031) << "read only";
+}
+
+// Two sessions fill key list 1 at the same time; each reads back only its
+// own rows, through the driver, as the report does.
+TEST_P(LoginOnEachHome, KeyListsArePrivateToTheirConnection)
+{
+    auto first = admin();
+    auto second = admin();
+    for (auto* c : {first.get(), second.get()})
+        c->execute(setRole(home_->rolePassword()), {});
     const QString insert = QStringLiteral("INSERT INTO VELTA.CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( :CHAVE , :DADOS )");
     auto add = [&](db::Connection& c, int value) {
         c.execute(insert, {{QStringLiteral("CHAVE"), db::ParamType::Integer, db::Variant::fromInt32(1)},
@@ -191,6 +313,21 @@ TEST_F(Login, KeyListsArePrivateToTheirConnection)
                    {{QStringLiteral("Chave"), db::ParamType::Integer, db::Variant::fromInt32(1)}});
     EXPECT_EQ(read(*first), QString());
     EXPECT_EQ(read(*second), QStringLiteral("20,21")) << "one session's delete leaves the other's rows";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothHomes, LoginOnEachHome, ::testing::Values(HomeKind::Embedded, HomeKind::Server), homeName);
+
+// Only on the server can a login set the role natively, without its
+// password (PostgreSQL roles have none): the role's rows stay closed to it.
+TEST(LoginOnTheServer, ARoleSetWithoutItsPasswordReadsNoRow)
+{
+    DemoHome home(HomeKind::Server, 30);
+    auto r = erpdb::openConnection(home.address(), QLatin1String(erpdb::kRestrictedUser), home.restrictedPassword());
+    db::postgres::executeNative(*r, QStringLiteral("SET ROLE velta_user"));
+    EXPECT_EQ(column(*r, QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(errorOf(*r, QStringLiteral("INSERT INTO VELTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 1)")).oracleCode(), 0)
+        << "the session's own key lists stay writable";
+    EXPECT_NE(errorOf(*r, QStringLiteral("DELETE VELTA.EMPRESA_USUARIO")).oracleCode(), 0);
 }
 
 } // namespace
