@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QTimeZone>
 
 #include <deque>
 #include <optional>
@@ -28,7 +29,10 @@ constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText
 
 // Settings every session of the server home runs with: ISO dates to read
 // them back, and lc_numeric C so that the number models' D and G are known.
-const char* const kSessionSetup = "SET datestyle = 'ISO, DMY'; SET lc_numeric = 'C'; SET intervalstyle = 'postgres'";
+// The session's time zone is UTC: dates are time stamps without a zone, and
+// no conversion may move them by a daylight saving change.
+const char* const kSessionSetup =
+    "SET datestyle = 'ISO, DMY'; SET lc_numeric = 'C'; SET intervalstyle = 'postgres'; SET timezone = 'UTC'";
 
 class PgCursor;
 
@@ -520,6 +524,7 @@ public:
         : session_(std::move(session)), catalog_(*session_)
     {
         session_->native(QString::fromLatin1(kSessionSetup));
+        keepDesktopTimeZone();
     }
 
     ~PgConnection() override
@@ -532,6 +537,22 @@ public:
             } catch (const Error&) {
                 // the cursor reports the failure when it is read
             }
+        }
+    }
+
+    // SYSDATE is the desktop's wall clock, as on the embedded home. A zone
+    // the server does not know leaves SYSDATE in UTC rather than failing
+    // the logon.
+    void keepDesktopTimeZone()
+    {
+        const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+        if (zone.isEmpty())
+            return;
+        try {
+            session_->rows("SELECT set_config('velta.time_zone', $1, false) WHERE now() AT TIME ZONE $1 IS NOT NULL",
+                           {zone});
+        } catch (const Error&) {
+            // unknown to the server
         }
     }
 

@@ -79,7 +79,8 @@ Error logonError(PGconn* connection)
     // password from a server that cannot be reached.
     if (message.contains(QLatin1String("password authentication failed"))
         || message.contains(QLatin1String("no password supplied"))
-        || message.contains(QLatin1String("authentication failed")))
+        || message.contains(QLatin1String("authentication failed"))
+        || (message.contains(QLatin1String("role \"")) && message.contains(QLatin1String("does not exist"))))
         return Error::oracle(1017, QStringLiteral("nome do usuário/senha inválido; logon negado"));
     if (message.contains(QLatin1String("does not exist")))
         return Error::oracle(12514, QStringLiteral("o servidor não conhece o banco de dados pedido (%1)").arg(message));

@@ -332,7 +332,7 @@ Value Emitter::column(const Expr& e, Scope& scope)
         }
         if (!owner && !n.front().quoted) {
             if (name == QLatin1String("SYSDATE") && !e.outerJoin)
-                return Value{QStringLiteral("LOCALTIMESTAMP(0)"), Kind::Date, true};
+                return Value{QStringLiteral("velta_ora.sysdate()"), Kind::Date, true};
             if (name == QLatin1String("USER") && !e.outerJoin)
                 return Value{QStringLiteral("velta_ora.session_user()"), Kind::Text, true};
             if (name == QLatin1String("ROWID") && scope.sources.size() == 1 && scope.sources.front().isTable) {
@@ -578,7 +578,12 @@ Value Emitter::builtin(const Expr& e, Scope& scope)
             v[1] = coerce(v[1], Kind::Text);
             return Value{callSql(QStringLiteral("velta_ora.to_char_date"), v), Kind::Text};
         }
-        return coerce(v[0], Kind::Text);
+        if (n == 1)
+            return coerce(v[0], Kind::Text);
+        // With a model, Oracle reads a text as a number.
+        v[0] = coerce(v[0], Kind::Number);
+        v[1] = coerce(v[1], Kind::Text);
+        return Value{callSql(QStringLiteral("velta_ora.to_char_num"), v), Kind::Text};
     }
     if (name == QLatin1String("TO_NUMBER")) {
         expect(1, 2);
@@ -601,8 +606,12 @@ Value Emitter::builtin(const Expr& e, Scope& scope)
     if (name == QLatin1String("TRUNC") || name == QLatin1String("ROUND")) {
         expect(1, 2);
         if (v[0].kind == Kind::Date) {
-            if (name == QLatin1String("ROUND"))
-                throw Error(QStringLiteral("ROUND de uma data não é suportado"));
+            if (name == QLatin1String("ROUND")) {
+                if (n == 1)
+                    v.push_back(Value{QStringLiteral("'DD'"), Kind::Text, true});
+                v[1] = coerce(v[1], Kind::Text);
+                return Value{callSql(QStringLiteral("velta_ora.round_date"), v), Kind::Date};
+            }
             const std::optional<QString> field = n == 1 ? std::optional(QStringLiteral("day"))
                                                  : v[1].literal ? truncField(*v[1].literal) : std::nullopt;
             if (field)

@@ -51,11 +51,111 @@ LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $f$
   FROM (SELECT to_char(n, model) AS r, regexp_replace(upper(model), '^FM', '') AS m) s
 $f$;
 
--- TO_CHAR(date, model): PostgreSQL's models are Oracle's for the ERP's
--- (DD MM YYYY HH24 MI SS); names of months and days are not translated.
+-- TO_CHAR(date, model), element by element as the embedded home prints it:
+-- Portuguese names of months and days (padded to the longest unless FM),
+-- FM switching the padding off and on for the rest of the model. Written
+-- out rather than left to the server's to_char, whose names follow the
+-- server's locale and whose FM acts on one element only.
 CREATE OR REPLACE FUNCTION velta_ora.to_char_date(d timestamp, model text) RETURNS text
-LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $f$
-  SELECT NULLIF(to_char(d, model), '')
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $f$
+DECLARE
+  month_names CONSTANT text[] := ARRAY['JANEIRO', 'FEVEREIRO', 'MARÇO', 'ABRIL', 'MAIO', 'JUNHO', 'JULHO',
+                                       'AGOSTO', 'SETEMBRO', 'OUTUBRO', 'NOVEMBRO', 'DEZEMBRO'];
+  month_abbreviations CONSTANT text[] := ARRAY['JAN', 'FEV', 'MAR', 'ABR', 'MAI', 'JUN', 'JUL', 'AGO', 'SET',
+                                               'OUT', 'NOV', 'DEZ'];
+  day_names CONSTANT text[] := ARRAY['SEGUNDA-FEIRA', 'TERÇA-FEIRA', 'QUARTA-FEIRA', 'QUINTA-FEIRA',
+                                     'SEXTA-FEIRA', 'SÁBADO', 'DOMINGO'];
+  day_abbreviations CONSTANT text[] := ARRAY['SEG', 'TER', 'QUA', 'QUI', 'SEX', 'SÁB', 'DOM'];
+  -- Longer spellings first: MONTH before MON before MM, HH24 before HH.
+  elements CONSTANT text[] := ARRAY['HH24', 'HH12', 'HH', 'YYYY', 'YY', 'MONTH', 'MON', 'MM', 'MI', 'DAY', 'DD',
+                                    'DY', 'SS', 'A.M.', 'P.M.', 'AM', 'PM', 'FM'];
+  fill boolean := false;
+  result text := '';
+  i integer := 1;
+  closing integer;
+  c text;
+  e text;
+  spelling text;
+  number_value integer;
+  width integer;
+  name_value text;
+  name_width integer;
+BEGIN
+  WHILE i <= length(model) LOOP
+    c := substr(model, i, 1);
+    IF c = '"' THEN
+      closing := strpos(substr(model, i + 1), '"');
+      IF closing = 0 THEN
+        RAISE EXCEPTION USING ERRCODE = '22007', MESSAGE = 'ORA-01821: formato de data não reconhecido';
+      END IF;
+      result := result || substr(model, i + 1, closing - 1);
+      i := i + closing + 1;
+      CONTINUE;
+    END IF;
+    IF c ~ '^[[:space:]/,.;:-]$' THEN
+      result := result || c;
+      i := i + 1;
+      CONTINUE;
+    END IF;
+    spelling := NULL;
+    FOREACH e IN ARRAY elements LOOP
+      IF upper(substr(model, i, length(e))) = e THEN
+        spelling := substr(model, i, length(e));
+        EXIT;
+      END IF;
+    END LOOP;
+    IF spelling IS NULL THEN
+      RAISE EXCEPTION USING ERRCODE = '22007', MESSAGE = 'ORA-01821: formato de data não reconhecido';
+    END IF;
+    i := i + length(e);
+    number_value := NULL;
+    name_value := NULL;
+    name_width := 0;
+    CASE e
+      WHEN 'DD' THEN number_value := extract(day FROM d); width := 2;
+      WHEN 'MM' THEN number_value := extract(month FROM d); width := 2;
+      WHEN 'YYYY' THEN number_value := extract(year FROM d); width := 4;
+      WHEN 'YY' THEN number_value := extract(year FROM d)::integer % 100; width := 2;
+      WHEN 'HH24' THEN number_value := extract(hour FROM d); width := 2;
+      WHEN 'HH12', 'HH' THEN number_value := (extract(hour FROM d)::integer + 11) % 12 + 1; width := 2;
+      WHEN 'MI' THEN number_value := extract(minute FROM d); width := 2;
+      WHEN 'SS' THEN number_value := floor(extract(second FROM d)); width := 2;
+      WHEN 'MONTH' THEN name_value := month_names[extract(month FROM d)::integer]; name_width := 9;
+      WHEN 'MON' THEN name_value := month_abbreviations[extract(month FROM d)::integer];
+      WHEN 'DAY' THEN name_value := day_names[extract(isodow FROM d)::integer]; name_width := 13;
+      WHEN 'DY' THEN name_value := day_abbreviations[extract(isodow FROM d)::integer];
+      WHEN 'FM' THEN fill := NOT fill;
+      ELSE -- the meridian, dotted or not
+        name_value := CASE WHEN extract(hour FROM d) < 12 THEN 'AM' ELSE 'PM' END;
+        IF strpos(e, '.') > 0 THEN
+          name_value := substr(name_value, 1, 1) || '.' || substr(name_value, 2, 1) || '.';
+        END IF;
+    END CASE;
+    IF number_value IS NOT NULL THEN
+      result := result || CASE WHEN fill THEN number_value::text ELSE lpad(number_value::text, width, '0') END;
+    ELSIF name_value IS NOT NULL THEN
+      -- The case of the model's spelling: MONTH, Month, month. Accented
+      -- capitals are lowered by hand, whatever the server's locale.
+      IF substr(spelling, 1, 1) <> upper(substr(spelling, 1, 1)) THEN
+        name_value := translate(lower(name_value), 'ÇÁ', 'çá');
+      ELSIF length(spelling) > 1 AND substr(spelling, 2, 1) <> upper(substr(spelling, 2, 1)) THEN
+        name_value := substr(name_value, 1, 1) || translate(lower(substr(name_value, 2)), 'ÇÁ', 'çá');
+      END IF;
+      IF NOT fill AND name_width > 0 THEN
+        name_value := rpad(name_value, name_width);
+      END IF;
+      result := result || name_value;
+    END IF;
+  END LOOP;
+  RETURN NULLIF(result, '');
+END $f$;
+
+-- SYSDATE: the desktop's wall clock in whole seconds. The session itself
+-- runs in UTC so that no conversion of a text to a date can be moved by
+-- daylight saving; logon keeps the desktop's zone in velta.time_zone.
+CREATE OR REPLACE FUNCTION velta_ora.sysdate() RETURNS timestamp
+LANGUAGE sql STABLE PARALLEL SAFE AS $f$
+  SELECT date_trunc('second', now() AT TIME ZONE COALESCE(NULLIF(current_setting('velta.time_zone', true), ''), 'UTC'))
 $f$;
 
 -- TO_NUMBER(text): blanks around, a sign, digits with ',' as the decimal
@@ -90,10 +190,13 @@ LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $f$
     ELSE velta_ora.invalid_date(t) END
 $f$;
 
+-- The server parses a model only into a time stamp with a zone: read in UTC
+-- and turned back in UTC, the fields stay as written even where the
+-- desktop's zone skips an hour.
 CREATE OR REPLACE FUNCTION velta_ora.to_date(t text, model text) RETURNS timestamp
-LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $f$
+LANGUAGE sql STABLE STRICT PARALLEL SAFE SET timezone TO 'UTC' AS $f$
   SELECT CASE WHEN btrim(t) = '' THEN NULL
-    ELSE CAST(to_timestamp(t, model) AS timestamp(0)) END
+    ELSE CAST(to_timestamp(t, model) AT TIME ZONE 'UTC' AS timestamp(0)) END
 $f$;
 
 -- TRUNC(date, model) for a model given at run time.
@@ -103,6 +206,25 @@ LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $f$
     WHEN 'MM' THEN 'month' WHEN 'MON' THEN 'month' WHEN 'MONTH' THEN 'month'
     WHEN 'YYYY' THEN 'year' WHEN 'YEAR' THEN 'year' WHEN 'YY' THEN 'year'
     ELSE 'day' END, d)
+$f$;
+
+CREATE OR REPLACE FUNCTION velta_ora.invalid_date_model(model text) RETURNS timestamp
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $f$
+BEGIN
+  RAISE EXCEPTION USING ERRCODE = '22007', MESSAGE = 'ORA-01821: formato de data não reconhecido';
+END $f$;
+
+-- ROUND(date, model): half a day, the 16th of a month and the 1st of July
+-- round up.
+CREATE OR REPLACE FUNCTION velta_ora.round_date(d timestamp, model text) RETURNS timestamp
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $f$
+  SELECT CASE
+    WHEN upper(btrim(model)) IN ('DD', 'DDD', 'J') THEN date_trunc('day', d + interval '12 hours')
+    WHEN upper(btrim(model)) IN ('MM', 'MON', 'MONTH', 'RM')
+      THEN date_trunc('month', d) + CASE WHEN extract(day FROM d) >= 16 THEN interval '1 month' ELSE interval '0' END
+    WHEN upper(btrim(model)) IN ('YYYY', 'SYYYY', 'YEAR', 'SYEAR', 'YYY', 'YY', 'Y')
+      THEN date_trunc('year', d) + CASE WHEN extract(month FROM d) >= 7 THEN interval '1 year' ELSE interval '0' END
+    ELSE velta_ora.invalid_date_model(model) END
 $f$;
 
 -- SUBSTR(text, position[, length]): position 0 is 1, a negative one counts

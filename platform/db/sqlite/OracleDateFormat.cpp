@@ -374,6 +374,28 @@ double truncDate(double days, const QString& model)
     fail(1821, "formato de data não reconhecido");
 }
 
+double roundDate(double days, const QString& model)
+{
+    const QString unit = model.trimmed().toUpper();
+    checkDateRange(days);
+    const QDateTime moment = wholeSeconds(days);
+    const QDate date = moment.date();
+    if (unit == QLatin1String("DD") || unit == QLatin1String("DDD") || unit == QLatin1String("J"))
+        return toDays(moment.time().hour() >= 12 ? date.addDays(1) : date);
+    if (unit == QLatin1String("MM") || unit == QLatin1String("MON") || unit == QLatin1String("MONTH")
+        || unit == QLatin1String("RM")) {
+        const QDate first(date.year(), date.month(), 1);
+        return toDays(date.day() >= 16 ? first.addMonths(1) : first);
+    }
+    if (unit == QLatin1String("YYYY") || unit == QLatin1String("SYYYY") || unit == QLatin1String("YEAR")
+        || unit == QLatin1String("SYEAR") || unit == QLatin1String("YYY") || unit == QLatin1String("YY")
+        || unit == QLatin1String("Y")) {
+        const QDate first(date.year(), 1, 1);
+        return toDays(date.month() >= 7 ? first.addYears(1) : first);
+    }
+    fail(1821, "formato de data não reconhecido");
+}
+
 double sysdate()
 {
     const QDateTime now = QDateTime::currentDateTime();

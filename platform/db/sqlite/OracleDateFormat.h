@@ -29,6 +29,9 @@ std::optional<double> parseDate(const QString& text, const QString& model = QStr
 // TRUNC(date, fmt): 'DD' (default) drops the time, 'MM' goes to the first of
 // the month, 'YYYY' / 'YEAR' to the first of January.
 double truncDate(double days, const QString& model = QStringLiteral("DD"));
+// ROUND(date, model): half a day, the 16th of a month and the 1st of July
+// round up.
+double roundDate(double days, const QString& model);
 
 // A DATE holds the years 1 to 9999: ORA-01841 for days outside them (and for
 // a value that is no number at all).

@@ -501,7 +501,14 @@ Value StatementTranslator::builtin(const Expr& e, Scope& scope)
             return Value{callSql(QStringLiteral("ORA_TO_CHAR_NUM"), v), Kind::Text};
         if (v[0].kind == Kind::Date)
             return Value{callSql(QStringLiteral("ORA_TO_CHAR_DATE"), v), Kind::Text};
-        return Value{v[0].sql, Kind::Text};
+        if (v.size() == 1)
+            return Value{v[0].sql, Kind::Text};
+        // With a model, Oracle reads a text as a number. A parameter's kind
+        // is known only when it runs: a date arrives as a number of days,
+        // told apart by a model that only a date has.
+        if (v[0].kind == Kind::Text)
+            return Value{callSql(QStringLiteral("ORA_TO_CHAR_NUM"), v), Kind::Text};
+        return Value{callSql(QStringLiteral("ORA_TO_CHAR_ANY"), v), Kind::Text};
     }
     if (name == QLatin1String("TO_NUMBER")) {
         expect(1, 2);
@@ -514,9 +521,9 @@ Value StatementTranslator::builtin(const Expr& e, Scope& scope)
     if (name == QLatin1String("TRUNC") || name == QLatin1String("ROUND")) {
         expect(1, 2);
         if (v[0].kind == Kind::Date) {
-            if (name == QLatin1String("ROUND"))
-                throw Error(QStringLiteral("ROUND de uma data não é suportado pelo banco embutido"));
-            return Value{callSql(QStringLiteral("ORA_TRUNC_DATE"), v), Kind::Date};
+            return Value{callSql(name == QLatin1String("TRUNC") ? QStringLiteral("ORA_TRUNC_DATE")
+                                                                : QStringLiteral("ORA_ROUND_DATE"), v),
+                         Kind::Date};
         }
         v[0] = coerce(v[0], Kind::Number);
         return Value{callSql(name == QLatin1String("TRUNC") ? QStringLiteral("ORA_TRUNC_NUM") : QStringLiteral("ORA_ROUND_NUM"), v),

@@ -241,6 +241,23 @@ void oraToCharDate(Call& call)
     call.resultText(formatDate(call.days(0), model));
 }
 
+// TO_CHAR(x, model) of a parameter whose kind the statement does not fix:
+// a number, unless the model is one only a date has (dates are numbers of
+// days here).
+void oraToCharAny(Call& call)
+{
+    if (call.anyNull())
+        return call.resultNull();
+    const QString model = call.text(1);
+    try {
+        call.resultText(formatNumber(call.decimal(0), model));
+    } catch (const db::Error& e) {
+        if (e.oracleCode() != 1481 || !call.isNumber(0))
+            throw;
+        call.resultText(formatDate(call.days(0), model));
+    }
+}
+
 template <bool Round>
 void oraTruncRoundNum(Call& call)
 {
@@ -260,6 +277,13 @@ void oraTruncDate(Call& call)
     if (call.anyNull())
         return call.resultNull();
     call.resultDouble(call.count() > 1 ? truncDate(call.days(0), call.text(1)) : truncDate(call.days(0)));
+}
+
+void oraRoundDate(Call& call)
+{
+    if (call.anyNull())
+        return call.resultNull();
+    call.resultDouble(roundDate(call.days(0), call.count() > 1 ? call.text(1) : QStringLiteral("DD")));
 }
 
 void oraSubstr(Call& call)
@@ -463,6 +487,9 @@ constexpr FunctionDef kFunctions[] = {
     {"ORA_ROUND_NUM", 2, oraTruncRoundNum<true>, true},
     {"ORA_TRUNC_DATE", 1, oraTruncDate, true},
     {"ORA_TRUNC_DATE", 2, oraTruncDate, true},
+    {"ORA_ROUND_DATE", 1, oraRoundDate, true},
+    {"ORA_ROUND_DATE", 2, oraRoundDate, true},
+    {"ORA_TO_CHAR_ANY", 2, oraToCharAny, true},
     {"ORA_SUBSTR", 2, oraSubstr, true},
     {"ORA_SUBSTR", 3, oraSubstr, true},
     {"ORA_TRIM", 1, oraTrim, true},
