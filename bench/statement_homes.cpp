@@ -9,22 +9,16 @@
 // DIR is a database made by `velta-db create`, URI the server database made
 // by `velta-db create --server` with the same titles on the same day; the
 // accounts come from the environment (VELTA_USER, VELTA_PASSWORD,
-// VELTA_ROLE_PASSWORD) as for every program. With VELTA_BENCH_SUPERUSER (a
-// superuser's address of the server database, its password in PGPASSWORD)
-// the driver's runtime functions of this build are installed first
-// (idempotent), so that the figures are this build's. Prints one line per
-// run and the ratio of the medians (server / embedded) last.
+// VELTA_ROLE_PASSWORD) as for every program. Prints one line per run and
+// the ratio of the medians (server / embedded) last.
 
 #include "apps/common/HostSession.h"
 #include "payables/PayablesRun.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "platform/db/postgres/PgConnection.h"
 #include "platform/erpdb/ErpDatabase.h"
 #include "platform/erpdb/Settings.h"
-#include "platform/erpdb/server/PgLink.h"
-#include "platform/erpdb/server/ServerDatabase.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -44,20 +38,10 @@ struct Run {
     QString firstRow;
 };
 
-// A session of the admin on `where`, set up as the ERP's logon sets it up.
-std::unique_ptr<db::Connection> logOn(const QString& where, const erpdb::Settings& settings)
-{
-    if (!db::postgres::isServerAddress(where))
-        return erpdb::openConnection(where, settings.adminUser, settings.adminPassword);
-    auto session =
-        db::postgres::connect(where, erpdb::server::loginRole(settings.adminUser), settings.adminPassword);
-    db::postgres::executeNative(*session, erpdb::server::sessionSetupSql());
-    return session;
-}
-
 Run runOn(const QString& where, const erpdb::Settings& settings)
 {
-    const std::unique_ptr<db::Connection> connection = logOn(where, settings);
+    const std::unique_ptr<db::Connection> connection =
+        erpdb::openConnection(where, settings.adminUser, settings.adminPassword);
     db::Database database(QStringLiteral("Data_Base"));
     database.bind(connection.get());
     startHostSession(QStringLiteral("Data_Base"), settings.rolePassword, 0);
@@ -112,15 +96,6 @@ int main(int argc, char** argv)
         return 2;
     }
     const erpdb::Settings settings = erpdb::Settings::load(QString());
-    if (const QString superuser = qEnvironmentVariable("VELTA_BENCH_SUPERUSER"); !superuser.isEmpty()) {
-        try {
-            erpdb::server::PgLink link(superuser, QString());
-            link.exec(db::postgres::runtimeSql());
-        } catch (const db::Error& e) {
-            std::fprintf(stderr, "%s\n", qUtf8Printable(e.message()));
-            return 3;
-        }
-    }
     const int pairs = std::max(1, args[3].toInt());
     std::vector<double> embedded, server;
     try {

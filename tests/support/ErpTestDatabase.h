@@ -42,17 +42,8 @@ public:
         const ServerLogin cluster = requireServerHome();
         accounts_ = serverAccounts(cluster);
         server_ = std::make_unique<ServerDatabase>(erpTemplate(cluster, accounts_));
-        session_ = logOn(server_->address(), accounts_.adminUser, accounts_.adminPassword);
+        session_ = erpdb::openConnection(server_->address(), accounts_.adminUser, accounts_.adminPassword);
         native_ = {sizeof(VeltaDbHandle), VELTA_DB_DRIVER_SERVER, db::postgres::nativeHandle(*session_)};
-    }
-
-    // A session of `user` on the server database at `address`, set up as the
-    // ERP's logon sets it up.
-    static std::unique_ptr<db::Connection> logOn(const QString& address, const QString& user, const QString& password)
-    {
-        auto session = db::postgres::connect(address, erpdb::server::loginRole(user), password);
-        db::postgres::executeNative(*session, erpdb::server::sessionSetupSql());
-        return session;
     }
 
     ErpTestDatabase(const ErpTestDatabase&) = delete;
@@ -104,8 +95,7 @@ public:
             target.accounts = accounts;
             target.withDemoData = false;
             target.demo.adminUser = accounts.adminUser;
-            // The dialect's runtime straight from the driver: it is the driver's own.
-            erpdb::server::create(target, db::postgres::runtimeSql());
+            erpdb::server::create(target, erpdb::server::dialectRuntimeSql());
             admin.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name));
         } catch (...) {
             admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building));

@@ -102,10 +102,12 @@ TEST_F(VeltaReportOnServer, EightSessionsAtOnceWriteTheRowsOfASingleRun)
 TEST_F(VeltaReportOnServer, PaymentsCommittedMeanwhileNeverMixIntoARun)
 {
     erpdb::server::PgLink writer = superuser();
-    // Open, approved titles of the Real (no correction), in key order.
+    // Open, approved titles of the Real (no correction) of the default
+    // origins, issued by today, in key order.
     const auto titles = writer.query(QStringLiteral(
         "SELECT sequencial_titulo_pagar FROM velta_fin.titulo_pagar WHERE data_baixa IS NULL"
-        " AND situacao_aprovacao = 'A' AND codigo_indice = 1 ORDER BY 1 LIMIT 4"));
+        " AND situacao_aprovacao = 'A' AND codigo_indice = 1 AND origem IN ('O', 'L', 'M', 'D')"
+        " AND data_emissao < current_date ORDER BY 1 LIMIT 4"));
     ASSERT_EQ(titles.size(), 4u);
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     // Each commit pays one cent of one title, today.
