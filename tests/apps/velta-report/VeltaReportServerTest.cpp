@@ -73,6 +73,28 @@ protected:
     static inline std::unique_ptr<ToolHome> home_;
 };
 
+// The same demo data on either home gives the same report, byte for byte.
+TEST_F(VeltaReportOnServer, WritesTheEmbeddedDatabasesCsvForTheSameTitles)
+{
+    const ToolHome embedded(Home::Embedded, 400);
+    ASSERT_EQ(embedded.createRun().exitCode, 0) << embedded.createRun().err.toStdString();
+    for (const QStringList& filters : {QStringList{}, QStringList{"--periodo", "baixa", "--totaliza", "conta"},
+                                       QStringList{"--situacao", "liquidados", "--aprovacao", "aprovados"}}) {
+        SCOPED_TRACE(filters.join(QLatin1Char(' ')).toStdString());
+        QStringList args = csvRun(out(QStringLiteral("server.csv")));
+        args << filters;
+        const ToolRun onServer = home_->run(QStringLiteral(VELTA_REPORT_EXE), args);
+        ASSERT_EQ(onServer.exitCode, 0) << onServer.err.toStdString();
+        args[1] = embedded.db();
+        args[args.indexOf(out(QStringLiteral("server.csv")))] = embedded.path(QStringLiteral("embedded.csv"));
+        const ToolRun onEmbedded = embedded.run(QStringLiteral(VELTA_REPORT_EXE), args);
+        ASSERT_EQ(onEmbedded.exitCode, 0) << onEmbedded.err.toStdString();
+        const QByteArray rows = contents(out(QStringLiteral("server.csv")));
+        EXPECT_GT(rows.count('\n'), 100);
+        EXPECT_TRUE(rows == contents(embedded.path(QStringLiteral("embedded.csv"))));
+    }
+}
+
 // Eight sessions at once, each with its own key list of companies: each
 // writes what a run of its own alone writes.
 TEST_F(VeltaReportOnServer, EightSessionsAtOnceWriteTheRowsOfASingleRun)
