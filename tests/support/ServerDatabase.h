@@ -90,8 +90,9 @@ public:
     QString superuserUri() const { return withDatabase(login_.uri, name_); }
     const ServerLogin& cluster() const { return login_; }
 
-    // The advisory lock (on the maintenance database) that copies and
-    // template builds of every test process take in turn.
+    // The advisory lock (on the maintenance database) that copies, template
+    // builds and ERP creations of every test process take in turn: the
+    // creations change the cluster's login roles.
     static constexpr int kCopyLock = 724101;
 
 private:

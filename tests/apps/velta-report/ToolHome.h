@@ -10,6 +10,8 @@
 #include "tests/support/ServerDatabase.h"
 #include "tests/support/ToolRun.h"
 
+#include "platform/erpdb/server/PgLink.h"
+
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
@@ -42,6 +44,10 @@ public:
         env_.insert(QStringLiteral("VELTA_RESTRICTED_PASSWORD"), ErpTestDatabase::clusterPassword(cluster, "restricted"));
         QProcessEnvironment createEnv = env_;
         createEnv.insert(QStringLiteral("PGPASSWORD"), cluster.password);
+        // The creation makes or changes the cluster's login roles: two at
+        // once would collide on them, so test processes take turns.
+        erpdb::server::PgLink turn(cluster.uri, cluster.password);
+        turn.exec(QStringLiteral("SELECT pg_advisory_lock(%1)").arg(ServerDatabase::kCopyLock));
         createRun_ = runTool(QStringLiteral(VELTA_DB_EXE),
                              {QStringLiteral("create"), QStringLiteral("--server"), server_->superuserUri(),
                               QStringLiteral("--titles"), titleCount},
