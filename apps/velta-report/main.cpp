@@ -12,9 +12,10 @@
 #include "payables/core/PayablesRun.h"
 #include "payables/core/ReportStatement.h"
 #include "platform/db/Database.h"
+#include "platform/db/Driver.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "platform/db/Driver.h"
+#include "platform/db/postgres/PgConnection.h"
 #include "platform/erpdb/ErpDatabase.h"
 #include "platform/erpdb/Settings.h"
 #include "platform/files/OutputFile.h"
@@ -26,6 +27,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <cstdio>
 #include <stdexcept>
@@ -85,6 +89,23 @@ void writeCsvFile(db::Query& rows, files::OutputFile& output)
     output.commit();
 }
 
+// The database as the workbook names it: a folder's absolute path, or a
+// server's address without any password it carries.
+QString databaseShown(const QString& db)
+{
+    if (!db::postgres::isServerAddress(db))
+        return QFileInfo(db).absoluteFilePath();
+    if (db.contains(QLatin1String("://"))) {
+        QUrl url(db.trimmed());
+        QUrlQuery query(url);
+        query.removeAllQueryItems(QStringLiteral("password"));
+        url.setQuery(query);
+        return url.toString(QUrl::RemovePassword);
+    }
+    static const QRegularExpression password(QStringLiteral("\\bpassword\\s*=\\s*('(?:[^'\\\\]|\\\\.)*'|\\S*)"));
+    return QString(db).remove(password).simplified();
+}
+
 std::unique_ptr<files::OutputFile> openOutput(const ReportRequest& request)
 {
     if (files::OutputFile::namesStandardOutput(request.saida))
@@ -142,7 +163,7 @@ int run(ReportRequest& request)
         break;
     case velta_report::Formato::Xlsx:
         velta_report::writeReportWorkbook(
-            queries.Q_Relatorio, {QFileInfo(request.dbDir).absoluteFilePath(), startedAt, filter, result},
+            queries.Q_Relatorio, {databaseShown(request.dbDir), startedAt, filter, result},
             std::move(output));
         writeSummary(request, rowsWritten);
         break;

@@ -27,6 +27,14 @@ double trunc2(double v)
     return std::trunc(v * 100.0 + (v >= 0 ? 1e-7 : -1e-7)) / 100.0;
 }
 
+// A payment's amount as its NUMBER(15,2) column holds it. The server keeps
+// the column's scale as Oracle does, rounding to cents on store; the embedded
+// home keeps every decimal it is given, so the statement's cut sees them.
+double stored(double v, testsupport::Home home)
+{
+    return home == testsupport::Home::Server ? std::round(v * 100.0) / 100.0 : v;
+}
+
 QString money(double v)
 {
     return std::isnan(v) ? QStringLiteral("<null>") : QString::number(v, 'f', 2);
@@ -109,7 +117,7 @@ bool visible(const Title& t, const PayablesFilter& f)
     return permitted && species && f.origens[origin];
 }
 
-std::vector<Row> titleRows(const Title& t, const PayablesFilter& f)
+std::vector<Row> titleRows(const Title& t, const PayablesFilter& f, testsupport::Home home)
 {
     std::vector<Row> rows;
     const bool pendentes = f.situacao != Situacao::Liquidados;
@@ -158,10 +166,10 @@ std::vector<Row> titleRows(const Title& t, const PayablesFilter& f)
         r.tipoBaixa = p.tipoBaixa;
         r.liquidacao = p.data;
         r.valors = t.valor;
-        r.bruto += trunc2(p.bruto);
-        r.acrescimo += trunc2(p.acrescimo1);
-        r.desconto += trunc2(p.desconto2);
-        r.valor += trunc2(p.liquido);
+        r.bruto += trunc2(stored(p.bruto, home));
+        r.acrescimo += trunc2(stored(p.acrescimo1, home));
+        r.desconto += trunc2(stored(p.desconto2, home));
+        r.valor += trunc2(stored(p.liquido, home));
         r.retorno = retornoL;
     }
     for (auto& [key, r] : merged) {
@@ -229,14 +237,14 @@ QStringList comparedColumns()
             QStringLiteral("VALOR_TITULO"), QStringLiteral("QTDE_TITULO")};
 }
 
-std::vector<RowText> expectedRows(const PayablesFilter& filter)
+std::vector<RowText> expectedRows(const PayablesFilter& filter, testsupport::Home home)
 {
     const bool payeeMode = filter.visualizaFornecedorFavorecido == 1;
     std::vector<Row> rows;
     for (const Title& t : titles()) {
         if (!visible(t, filter))
             continue;
-        std::vector<Row> mine = titleRows(t, filter);
+        std::vector<Row> mine = titleRows(t, filter, home);
         if (filter.pagFor != payables::PagFor::Todos) {
             const int wanted = filter.pagFor == payables::PagFor::Enviados ? 1 : 0;
             std::erase_if(mine, [wanted](const Row& r) { return r.retorno != wanted; });

@@ -29,7 +29,10 @@ QStringList comparedColumns();
 // as dd/MM/yyyy, null as "<null>".
 using RowText = QStringList;
 
-std::vector<RowText> expectedRows(const payables::PayablesFilter& filter);
+// On `home`: the server rounds amounts with more decimals than their
+// column to cents on store, the embedded home keeps them.
+std::vector<RowText> expectedRows(const payables::PayablesFilter& filter,
+                                  testsupport::Home home = testsupport::Home::Embedded);
 
 // The same columns of the rows of an open query.
 std::vector<RowText> actualRows(db::Query& query);

@@ -1,12 +1,10 @@
 #include "PayablesBook.h"
 
 #include "platform/db/DateTime.h"
-#include "platform/erpdb/Accounts.h"
-
-#include <sqlite3.h>
+#include "platform/db/Driver.h"
 
 #include <stdexcept>
-#include <variant>
+#include <tuple>
 
 namespace book {
 
@@ -177,70 +175,107 @@ std::vector<Supplier> makeSuppliers()
     };
 }
 
-using Value = std::variant<std::monostate, double, QString>;
+// A value bound to a statement of the book, with its type: the server plans
+// every parameter with its type, also a null one.
+struct Value {
+    db::ParamType type = db::ParamType::Unknown;
+    db::Variant value = db::Variant::null();
+};
 
-void exec(sqlite3* db, const char* sql, const std::vector<Value>& values = {})
+Value number(double v)
 {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
-    for (size_t i = 0; i < values.size(); ++i) {
-        const int at = static_cast<int>(i) + 1;
-        if (const double* n = std::get_if<double>(&values[i]))
-            sqlite3_bind_double(stmt, at, *n);
-        else if (const QString* s = std::get_if<QString>(&values[i]); s && !s->isEmpty())
-            sqlite3_bind_text(stmt, at, s->toUtf8().constData(), -1, SQLITE_TRANSIENT);
-        else
-            sqlite3_bind_null(stmt, at);
-    }
-    const int rc = sqlite3_step(stmt);
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE)
-        throw std::runtime_error(sqlite3_errmsg(db));
+    return {db::ParamType::Float, db::Variant::fromDouble(v)};
+}
+
+// An empty text binds NULL, as it does for the ERP.
+Value text(const QString& v)
+{
+    return {db::ParamType::Text, v.isEmpty() ? db::Variant::null() : db::Variant::fromString(v)};
 }
 
 Value day(const QDate& date)
 {
-    return db::toDays(date);
+    return {db::ParamType::DateTime, db::Variant::fromDateTime(db::toDays(date))};
 }
 
 Value moment(const QDate& date, const QTime& time)
 {
-    return db::toDays(QDateTime(date, time));
+    return {db::ParamType::DateTime, db::Variant::fromDateTime(db::toDays(QDateTime(date, time)))};
 }
 
 Value optional(const std::optional<int>& v)
 {
-    return v ? Value(double(*v)) : Value();
+    return v ? number(*v) : Value{db::ParamType::Float, db::Variant::null()};
 }
 
-void fill(sqlite3* db)
+Value nullOf(db::ParamType type)
+{
+    return {type, db::Variant::null()};
+}
+
+// Runs one statement of the ERP's dialect with its values bound to :P1, :P2...
+void exec(db::Connection& db, const char* sql, const std::vector<Value>& values = {})
+{
+    std::vector<db::BoundParam> params;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        params.push_back({QStringLiteral("P%1").arg(i + 1), values[i].type, values[i].value});
+    db.execute(QString::fromUtf8(sql), params);
+}
+
+void fill(db::Connection& db)
 {
     for (int c : {1, 2, 3})
-        exec(db, "INSERT INTO VELTA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (?1, ?2, ?3)",
-             {double(c), QStringLiteral("EMPRESA %1").arg(c), QStringLiteral("0000000000000%1").arg(c)});
+        exec(db, "INSERT INTO VELTA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (:P1, :P2, :P3)",
+             {number(c), text(QStringLiteral("EMPRESA %1").arg(c)), text(QStringLiteral("0000000000000%1").arg(c))});
     for (int c : {1, 2})
-        exec(db, "INSERT INTO VELTA.EMPRESA_USUARIO (USUARIO, CODIGO_EMPRESA) VALUES ('VELTA', ?1)", {double(c)});
+        exec(db, "INSERT INTO VELTA.EMPRESA_USUARIO (USUARIO, CODIGO_EMPRESA) VALUES ('VELTA', :P1)", {number(c)});
 
     const char* species[][2] = {{"DUP", "DUPLICATA"}, {"NF", "NOTA FISCAL"}, {"RES", "RESTRITA"}};
     for (int i = 0; i < 3; ++i)
-        exec(db, "INSERT INTO VELTA_FIN.ESPECIE_TITULO VALUES (?1, ?2, ?3)",
-             {double(i + 1), QString::fromLatin1(species[i][0]), QString::fromLatin1(species[i][1])});
-    exec(db, "INSERT INTO VELTA_FIN.ESPECIE_TITULO_USUARIO VALUES (1, 'VELTA'), (2, 'VELTA')");
-    exec(db, "INSERT INTO VELTA_FIN.TIPO_BAIXA VALUES (1, 'PAGAMENTO', 'N'), (2, 'DEVOLUÇÃO', 'D'), "
-             "(9, 'COMPENSAÇÃO', 'V')");
-    exec(db, "INSERT INTO VELTA_FIN.BANCO VALUES (1, 'BANCO DO BRASIL'), (341, 'ITAÚ')");
+        exec(db,
+             "INSERT INTO VELTA_FIN.ESPECIE_TITULO (SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE, DESCRICAO) "
+             "VALUES (:P1, :P2, :P3)",
+             {number(i + 1), text(QString::fromLatin1(species[i][0])), text(QString::fromLatin1(species[i][1]))});
+    for (int especie : {1, 2})
+        exec(db, "INSERT INTO VELTA_FIN.ESPECIE_TITULO_USUARIO (ID_ESPECIE_TITULO, USUARIO) VALUES (:P1, 'VELTA')",
+             {number(especie)});
+    const std::tuple<int, const char*, const char*> baixas[] = {
+        {1, "PAGAMENTO", "N"}, {2, "DEVOLUÇÃO", "D"}, {9, "COMPENSAÇÃO", "V"}};
+    for (const auto& [codigo, descricao, tipo] : baixas)
+        exec(db, "INSERT INTO VELTA_FIN.TIPO_BAIXA (CODIGO_TIPO_BAIXA, DESCRICAO, TIPO) VALUES (:P1, :P2, :P3)",
+             {number(codigo), text(QString::fromUtf8(descricao)), text(QString::fromLatin1(tipo))});
+    const std::pair<int, const char*> bancos[] = {{1, "BANCO DO BRASIL"}, {341, "ITAÚ"}};
+    for (const auto& [codigo, nome] : bancos)
+        exec(db, "INSERT INTO VELTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (:P1, :P2)",
+             {number(codigo), text(QString::fromUtf8(nome))});
     exec(db, "INSERT INTO VELTA_FIN.INDICE (CODIGO_INDICE, DESCRICAO) VALUES (2, 'IGP-M')");
 
-    exec(db, "INSERT INTO VELTA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, DESCRICAO) VALUES "
-             "('2.1.1.01', 'FORNECEDORES NACIONAIS'), ('2.1.1.02', 'FORNECEDORES DE SERVIÇOS')");
-    exec(db, "INSERT INTO VELTA_VEN.ENTIDADE (ID_ENTIDADE, NOME) VALUES (1, 'ALFA'), (2, 'BETA'), (3, 'GAMA')");
-    exec(db, "INSERT INTO VELTA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, CGC_MATRIZ, ID_ENTIDADE, "
+    const std::pair<const char*, const char*> contas[] = {{"2.1.1.01", "FORNECEDORES NACIONAIS"},
+                                                          {"2.1.1.02", "FORNECEDORES DE SERVIÇOS"}};
+    for (const auto& [codigo, descricao] : contas)
+        exec(db, "INSERT INTO VELTA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, DESCRICAO) VALUES (:P1, :P2)",
+             {text(QString::fromLatin1(codigo)), text(QString::fromUtf8(descricao))});
+    const std::pair<int, const char*> entidades[] = {{1, "ALFA"}, {2, "BETA"}, {3, "GAMA"}};
+    for (const auto& [id, nome] : entidades)
+        exec(db, "INSERT INTO VELTA_VEN.ENTIDADE (ID_ENTIDADE, NOME) VALUES (:P1, :P2)",
+             {number(id), text(QString::fromLatin1(nome))});
+
+    struct Bank {
+        std::optional<int> banco;
+        QString agencia, digitoAgencia, conta, digitoConta;
+    };
+    const Bank banks[] = {{341, "1234", "5", "99887", "0"}, {}, {1, "0001", {}, "123", {}}};
+    for (std::size_t i = 0; i < suppliers().size(); ++i) {
+        const Supplier& s = suppliers()[i];
+        const Bank& b = banks[i];
+        exec(db,
+             "INSERT INTO VELTA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, CGC_MATRIZ, ID_ENTIDADE, "
              "CODIGO_CONTA_CONTABIL, CODIGO_BANCO, CODIGO_AGENCIA, DIGITO_AGENCIA, CONTA_CORRENTE_FORNECEDOR, "
-             "DIGITO_CONTA_CORRENTE) VALUES "
-             "(100, 'ALFA LTDA', '11111111000191', '11111111000191', 1, '2.1.1.01', 341, '1234', '5', '99887', '0'), "
-             "(200, 'BETA SA', '22222222000191', NULL, 2, NULL, NULL, NULL, NULL, NULL, NULL), "
-             "(300, 'GAMA ME', '33333333000191', '11111111000191', 3, '2.1.1.02', 1, '0001', NULL, '123', NULL)");
+             "DIGITO_CONTA_CORRENTE) VALUES (:P1, :P2, :P3, :P4, :P5, :P6, :P7, :P8, :P9, :P10, :P11)",
+             {number(s.codigo), text(s.razaoSocial), text(s.cgc), text(s.cgcMatriz), number(double(i + 1)),
+              text(s.conta), optional(b.banco), text(b.agencia), text(b.digitoAgencia), text(b.conta),
+              text(b.digitoConta)});
+    }
 
     int payment = 0;
     for (const Title& t : titles()) {
@@ -250,34 +285,39 @@ void fill(sqlite3* db)
              "SEQUENCIAL_ESPECIE_TITULO, NUMERO_TITULO, CODIGO_FORNECEDOR, CODIGO_FAVORECIDO, DATA_EMISSAO, "
              "DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, DATA_BAIXA, VALOR, ABATIMENTO, TAXA_BOLETO, "
              "CODIGO_INDICE, CODIGO_BANCO, SITUACAO_APROVACAO, ORIGEM, OBSERVACAO) "
-             "VALUES (?1, ?2, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18)",
-             {double(t.chave), double(t.empresa), double(especie), t.numero, double(t.fornecedor),
+             "VALUES (:P1, :P2, :P2, :P3, :P4, :P5, :P6, :P7, :P8, :P9, :P10, :P11, :P12, :P13, :P14, :P15, :P16, "
+             ":P17, :P18)",
+             {number(t.chave), number(t.empresa), number(especie), text(t.numero), number(t.fornecedor),
               optional(t.favorecido), day(t.emissao), day(t.vencimento), day(t.vencimentoOriginal),
-              t.baixa ? moment(*t.baixa, t.horaBaixa) : Value(), t.valor, t.abatimento, t.taxaBoleto, double(t.indice),
-              optional(t.banco), QString(t.aprovacao), QString(t.origem), t.observacao});
+              t.baixa ? moment(*t.baixa, t.horaBaixa) : nullOf(db::ParamType::DateTime), number(t.valor),
+              number(t.abatimento), number(t.taxaBoleto), number(t.indice), optional(t.banco),
+              text(QString(t.aprovacao)), text(QString(t.origem)), text(t.observacao)});
         if (!t.custoObservacao.isEmpty())
-            exec(db, "INSERT INTO VELTA_FIN.CUSTO_TITULO_PAGAR VALUES (?1, 1, 'CC10', ?2, ?3)",
-                 {double(t.chave), t.valor, t.custoObservacao});
+            exec(db,
+                 "INSERT INTO VELTA_FIN.CUSTO_TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_CUSTO, CENTRO_CUSTO, "
+                 "VALOR, OBSERVACAO) VALUES (:P1, 1, 'CC10', :P2, :P3)",
+                 {number(t.chave), number(t.valor), text(t.custoObservacao)});
         for (const Payment& p : t.pagamentos) {
             ++payment;
             const char* sql = p.fatura
                                   ? "INSERT INTO VELTA_FIN.PAGAMENTO_FATURA (SEQUENCIAL_PAGAMENTO_FATURA, "
                                     "SEQUENCIAL_FATURA, SEQUENCIAL_TITULO_PAGAR, DATA, CODIGO_TIPO_BAIXA, VALOR_BRUTO, "
-                                    "ACRESCIMO1, DESCONTO2, VALOR_LIQUIDO) VALUES (?1, 77, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"
+                                    "ACRESCIMO1, DESCONTO2, VALOR_LIQUIDO) VALUES (:P1, 77, :P2, :P3, :P4, :P5, :P6, "
+                                    ":P7, :P8)"
                                   : "INSERT INTO VELTA_FIN.PAGAMENTO_TITULO (SEQUENCIAL_PAGAMENTO_TITULO, "
                                     "SEQUENCIAL_TITULO_PAGAR, DATA, CODIGO_TIPO_BAIXA, VALOR_BRUTO, ACRESCIMO1, "
-                                    "DESCONTO2, VALOR_LIQUIDO) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
+                                    "DESCONTO2, VALOR_LIQUIDO) VALUES (:P1, :P2, :P3, :P4, :P5, :P6, :P7, :P8)";
             exec(db, sql,
-                 {double(payment), double(t.chave), moment(p.data, p.hora), double(p.tipoBaixa), p.bruto,
-                  p.acrescimo1 != 0 ? Value(p.acrescimo1) : Value(), p.desconto2 != 0 ? Value(p.desconto2) : Value(),
-                  p.liquido});
+                 {number(payment), number(t.chave), moment(p.data, p.hora), number(p.tipoBaixa), number(p.bruto),
+                  p.acrescimo1 != 0 ? number(p.acrescimo1) : nullOf(db::ParamType::Float),
+                  p.desconto2 != 0 ? number(p.desconto2) : nullOf(db::ParamType::Float), number(p.liquido)});
         }
         if (t.envio != Title::Envio::Nenhum)
             exec(db,
                  "INSERT INTO VELTA_FIN.ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO, "
-                 "SEQUENCIAL_TITULO_PAGAR, CODIGO_BANCO, DATA_ENVIO, RETORNO) VALUES (?1, ?1, 341, ?2, ?3)",
-                 {double(t.chave), day(t.emissao),
-                  t.envio == Title::Envio::ComRetorno ? Value(QStringLiteral("00")) : Value()});
+                 "SEQUENCIAL_TITULO_PAGAR, CODIGO_BANCO, DATA_ENVIO, RETORNO) VALUES (:P1, :P1, 341, :P2, :P3)",
+                 {number(t.chave), day(t.emissao),
+                  t.envio == Title::Envio::ComRetorno ? text(QStringLiteral("00")) : nullOf(db::ParamType::Text)});
     }
 }
 
@@ -313,12 +353,10 @@ const Supplier* supplier(int codigo)
     return nullptr;
 }
 
-Database::Database()
-    : db_(erpdb::openInMemory({QStringLiteral("VELTA"), erpdb::randomPassword(16), erpdb::randomPassword(29)})),
-      native_{sizeof(VeltaDbHandle), VELTA_DB_DRIVER_EMBEDDED, db_.get()}
+Database::Database(testsupport::Home home) : erp_(home)
 {
-    fill(db_.get());
-    alias_.bind(&native_);
+    fill(erp_.connection());
+    alias_.bind(&erp_.handle());
 }
 
 Database::~Database()

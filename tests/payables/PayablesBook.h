@@ -1,19 +1,20 @@
 #pragma once
 
 // A small book of payables, each title built to hit one rule of the report
-// statement, in an embedded database of its own. The titles are kept here as
+// statement, in an ERP database of its own on either home. The titles are kept here as
 // plain values too, so that tests can work out the expected rows from the
 // rules without the statement.
 
 #include "payables/core/PayablesFilter.h"
 #include "platform/db/Database.h"
-#include "platform/db/velta_db_handle.h"
-#include "platform/erpdb/ErpDatabase.h"
+#include "tests/support/ErpTestDatabase.h"
+#include "tests/support/Home.h"
 
 #include <QDate>
 #include <QTime>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -87,17 +88,35 @@ const std::vector<Supplier>& suppliers();
 const Title& title(int chave);
 const Supplier* supplier(int codigo);   // null when the code names no supplier
 
-// An in-memory database holding the book, bound to the alias "Data_Base".
+// A database of the home holding the book, bound to the alias "Data_Base"
+// as a host binds its session.
 class Database {
 public:
-    Database();
+    explicit Database(testsupport::Home home = testsupport::Home::Embedded);
     ~Database();
-    sqlite3* handle() const { return db_.get(); }
+    testsupport::ErpTestDatabase& erp() { return erp_; }
 
 private:
-    erpdb::Handle db_;
-    VeltaDbHandle native_;
+    testsupport::ErpTestDatabase erp_;
     db::Database alias_{QStringLiteral("Data_Base")};
+};
+
+// The book a suite's tests share: one at a time, since it holds the alias,
+// made again when a test of the other home asks for it.
+class SharedBook {
+public:
+    Database& on(testsupport::Home home)
+    {
+        if (!book_ || book_->erp().home() != home) {
+            book_.reset();
+            book_ = std::make_unique<Database>(home);
+        }
+        return *book_;
+    }
+    void reset() { book_.reset(); }
+
+private:
+    std::unique_ptr<Database> book_;
 };
 
 } // namespace book

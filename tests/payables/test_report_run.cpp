@@ -14,14 +14,10 @@ namespace {
 
 using namespace payables;
 
-class ReportRun : public ::testing::Test {
+class ReportRun : public ::testing::TestWithParam<testsupport::Home> {
 protected:
-    static void SetUpTestSuite() { database_ = new book::Database; }
-    static void TearDownTestSuite()
-    {
-        delete database_;
-        database_ = nullptr;
-    }
+    void SetUp() override { book_.on(GetParam()); }
+    static void TearDownTestSuite() { book_.reset(); }
 
 
     // The run's refusal message, or "" when it ran.
@@ -49,15 +45,14 @@ protected:
         return values;
     }
 
-    static book::Database* database_;
+    static inline book::SharedBook book_;
     ReportQueries queries;
     RunResult result;
     RunRefused::Campo campo = RunRefused::Campo::Nenhum;
 };
 
-book::Database* ReportRun::database_ = nullptr;
 
-TEST_F(ReportRun, RefusesInOrderWithTheWindowsWords)
+TEST_P(ReportRun, RefusesInOrderWithTheWindowsWords)
 {
     struct Case {
         const char* why;
@@ -92,7 +87,7 @@ TEST_F(ReportRun, RefusesInOrderWithTheWindowsWords)
     }
 }
 
-TEST_F(ReportRun, AcceptsEqualDatesAndSpeciesZero)
+TEST_P(ReportRun, AcceptsEqualDatesAndSpeciesZero)
 {
     PayablesFilter f = book::filter();
     f.dataInicial = f.dataFinal = QDate(2025, 3, 10);
@@ -102,7 +97,7 @@ TEST_F(ReportRun, AcceptsEqualDatesAndSpeciesZero)
     EXPECT_EQ(result.header.periodo, QStringLiteral("10/03/2025 a 10/03/2025"));
 }
 
-TEST_F(ReportRun, FillsKeyListsAndHeader)
+TEST_P(ReportRun, FillsKeyListsAndHeader)
 {
     PayablesFilter f = book::filter();
     f.empresas = QStringLiteral("2\n99\n\n 1 ");
@@ -132,7 +127,7 @@ TEST_F(ReportRun, FillsKeyListsAndHeader)
     EXPECT_TRUE(keyList(1).isEmpty());
 }
 
-TEST_F(ReportRun, BaseDateIsTheServersDayWhenEmpty)
+TEST_P(ReportRun, BaseDateIsTheServersDayWhenEmpty)
 {
     PayablesFilter f = book::filter();
     f.dataBase.reset();
@@ -142,7 +137,7 @@ TEST_F(ReportRun, BaseDateIsTheServersDayWhenEmpty)
     EXPECT_EQ(queries.Q_Relatorio.paramByName(QStringLiteral("DATA_BASE")).value().toDouble(), result.dataBase);
 }
 
-TEST_F(ReportRun, BranchLineThatIsNoNumberIsTheDatabasesError)
+TEST_P(ReportRun, BranchLineThatIsNoNumberIsTheDatabasesError)
 {
     PayablesFilter f = book::filter();
     f.empresas = QStringLiteral("1\nabc");
@@ -156,7 +151,7 @@ TEST_F(ReportRun, BranchLineThatIsNoNumberIsTheDatabasesError)
     EXPECT_EQ(keyList(1), QStringList{"1"});
 }
 
-TEST_F(ReportRun, BindsTheFiltersAsTheStatementExpects)
+TEST_P(ReportRun, BindsTheFiltersAsTheStatementExpects)
 {
     PayablesFilter f = book::filter();
     f.banco = QStringLiteral("abc");
@@ -177,5 +172,7 @@ TEST_F(ReportRun, BindsTheFiltersAsTheStatementExpects)
     EXPECT_EQ(p.byName("TODAS_EMPRESAS").value().toDouble(), 1.0);
     EXPECT_EQ(p.byName("USUARIO").value().toString(), QStringLiteral("VELTA"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Home, ReportRun, ::testing::ValuesIn(testsupport::everyHome()), testsupport::HomeName());
 
 } // namespace

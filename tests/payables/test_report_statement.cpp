@@ -25,14 +25,10 @@ QString describe(const std::vector<book::RowText>& rows)
     return text;
 }
 
-class ReportStatement : public ::testing::Test {
+class ReportStatement : public ::testing::TestWithParam<testsupport::Home> {
 protected:
-    static void SetUpTestSuite() { database_ = new book::Database; }
-    static void TearDownTestSuite()
-    {
-        delete database_;
-        database_ = nullptr;
-    }
+    void SetUp() override { book_.on(GetParam()); }
+    static void TearDownTestSuite() { book_.reset(); }
 
     std::vector<book::RowText> run(const PayablesFilter& filter)
     {
@@ -55,11 +51,9 @@ protected:
         return {};
     }
 
-    static book::Database* database_;
+    static inline book::SharedBook book_;
     ReportQueries queries;
 };
-
-book::Database* ReportStatement::database_ = nullptr;
 
 struct Combination {
     Situacao situacao;
@@ -86,7 +80,7 @@ std::vector<Combination> everyCombination()
     return all;
 }
 
-TEST_F(ReportStatement, EveryCombinationListsTheRowsTheRulesGive)
+TEST_P(ReportStatement, EveryCombinationListsTheRowsTheRulesGive)
 {
     int withRows = 0;
     for (const Combination& c : everyCombination()) {
@@ -97,7 +91,7 @@ TEST_F(ReportStatement, EveryCombinationListsTheRowsTheRulesGive)
         f.quebra = c.quebra;
         f.pagFor = c.pagFor;
         f.visualizaFornecedorFavorecido = c.payeeMode;
-        const std::vector<book::RowText> expected = book::expectedRows(f);
+        const std::vector<book::RowText> expected = book::expectedRows(f, GetParam());
         const std::vector<book::RowText> actual = run(f);
         withRows += expected.empty() ? 0 : 1;
         EXPECT_EQ(describe(actual).toStdString(), describe(expected).toStdString())
@@ -110,7 +104,7 @@ TEST_F(ReportStatement, EveryCombinationListsTheRowsTheRulesGive)
 }
 
 // The edges the rules name, with the values worked out by hand.
-TEST_F(ReportStatement, PartlyPaidTitleHasPendingAndLiquidationRowsMarksOnThePendingOne)
+TEST_P(ReportStatement, PartlyPaidTitleHasPendingAndLiquidationRowsMarksOnThePendingOne)
 {
     PayablesFilter f = book::filter();
     f.situacao = Situacao::Todos;
@@ -126,7 +120,12 @@ TEST_F(ReportStatement, PartlyPaidTitleHasPendingAndLiquidationRowsMarksOnThePen
     EXPECT_EQ(p[18], "0.00");
     EXPECT_EQ(p.mid(19), (QStringList{"1000.00", "1"}));
     // L: 400.009 → 400.00, 1.237 → 1.23, 400.746 → 400.74: cut, never rounded.
-    EXPECT_EQ(l.mid(10, 4), (QStringList{"400.00", "1.23", "0.50", "400.74"}));
+    // The server stores them in their NUMBER(15,2) columns as Oracle does,
+    // rounded to cents, so only cents reach the statement there.
+    if (GetParam() == testsupport::Home::Server)
+        EXPECT_EQ(l.mid(10, 4), (QStringList{"400.01", "1.24", "0.50", "400.75"}));
+    else
+        EXPECT_EQ(l.mid(10, 4), (QStringList{"400.00", "1.23", "0.50", "400.74"}));
     EXPECT_EQ(l.mid(19), (QStringList{"<null>", "<null>"}));
 
     f.situacao = Situacao::Pendentes;
@@ -137,7 +136,7 @@ TEST_F(ReportStatement, PartlyPaidTitleHasPendingAndLiquidationRowsMarksOnThePen
     EXPECT_TRUE(row(rows, 1, "L").isEmpty());
 }
 
-TEST_F(ReportStatement, LiquidationEdges)
+TEST_P(ReportStatement, LiquidationEdges)
 {
     PayablesFilter f = book::filter();
     f.situacao = Situacao::Liquidados;
@@ -167,7 +166,7 @@ TEST_F(ReportStatement, LiquidationEdges)
     EXPECT_EQ(row(rows, 11, "L")[15], "<null>");
 }
 
-TEST_F(ReportStatement, PendingEdges)
+TEST_P(ReportStatement, PendingEdges)
 {
     PayablesFilter f = book::filter();
     f.aprovacao = Aprovacao::Ambos;
@@ -198,7 +197,7 @@ TEST_F(ReportStatement, PendingEdges)
 
 // The section filters, each with the titles worked out by hand (both
 // situations, both approvals, period on the due date).
-TEST_F(ReportStatement, SectionFiltersSelectTheirTitles)
+TEST_P(ReportStatement, SectionFiltersSelectTheirTitles)
 {
     const QString all = QStringLiteral("1 10 11 15 2 3 4 6 7 8");
     struct Case {
@@ -241,7 +240,7 @@ TEST_F(ReportStatement, SectionFiltersSelectTheirTitles)
 
 // What the sections leave of the text: exactly the chosen ones on, and no
 // parameter inside a section that is off.
-TEST_F(ReportStatement, SwitchedTextKeepsTheChosenSectionsOnly)
+TEST_P(ReportStatement, SwitchedTextKeepsTheChosenSectionsOnly)
 {
     struct Case {
         const char* why;
@@ -299,7 +298,7 @@ TEST_F(ReportStatement, SwitchedTextKeepsTheChosenSectionsOnly)
     }
 }
 
-TEST_F(ReportStatement, MacrosStandFiveTimesAndPagForBecomesAFilter)
+TEST_P(ReportStatement, MacrosStandFiveTimesAndPagForBecomesAFilter)
 {
     EXPECT_EQ(masterStatement().join('\n').count(QStringLiteral("%QUEBRA%")), 5);
     EXPECT_TRUE(masterStatement().first().startsWith(QStringLiteral("/*")));
@@ -311,5 +310,8 @@ TEST_F(ReportStatement, MacrosStandFiveTimesAndPagForBecomesAFilter)
     prepareStatement(q, Quebra::Data, PagFor::Todos);
     EXPECT_TRUE(q.sqlText().contains(QStringLiteral("/*FILTROPAGFOR*/")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Home, ReportStatement, ::testing::ValuesIn(testsupport::everyHome()),
+                         testsupport::HomeName());
 
 } // namespace

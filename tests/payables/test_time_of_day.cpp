@@ -99,7 +99,7 @@ struct TitleRow {
     double aberto = 0;
 };
 
-class TimeOfDay : public ::testing::TestWithParam<Case> {
+class TimeOfDay : public ::testing::TestWithParam<std::tuple<testsupport::Home, Case>> {
 protected:
     std::vector<TitleRow> rowsOfTitle(const PayablesFilter& filter)
     {
@@ -118,13 +118,13 @@ protected:
         return rows;
     }
 
-    book::Database database;
+    book::Database database{std::get<0>(GetParam())};
     ReportQueries queries;
 };
 
 TEST_P(TimeOfDay, CountsOnItsOwnDayAndAddsUpToTheTitlesValue)
 {
-    const Case& c = GetParam();
+    const Case& c = std::get<1>(GetParam());
     const QDate day = c.day == Day::BaseDate ? kBaseInside : kFim;
     addTitle(c, day);
 
@@ -180,7 +180,9 @@ std::vector<Case> everyCase()
     return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(PeriodBasisMomentAndDay, TimeOfDay, ::testing::ValuesIn(everyCase()),
-                         [](const ::testing::TestParamInfo<Case>& info) { return info.param.name.toStdString(); });
+INSTANTIATE_TEST_SUITE_P(PeriodBasisMomentAndDay, TimeOfDay,
+                         ::testing::Combine(::testing::ValuesIn(testsupport::everyHome()),
+                                            ::testing::ValuesIn(everyCase())),
+                         testsupport::HomeName());
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "apps/velta-report/CsvWriter.h"
 #include "platform/db/DateTime.h"
 #include "platform/db/Variant.h"
+#include "ToolHome.h"
 #include "tests/support/ToolRun.h"
 
 #include <QDir>
@@ -19,26 +20,22 @@ namespace {
 using testsupport::runTool;
 using testsupport::ToolRun;
 
-class VeltaReportTool : public ::testing::Test {
+class VeltaReportTool : public ::testing::TestWithParam<testsupport::Home> {
 protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
-        tmp_ = new QTemporaryDir;
-        dir_ = tmp_->filePath(QStringLiteral("db"));
-        const ToolRun created = runTool(QStringLiteral(VELTA_DB_EXE),
-                                           {QStringLiteral("create"), QStringLiteral("--titles"), QStringLiteral("400"), dir_},
-                                           tmp_->filePath(QStringLiteral("config")));
-        ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+        if (!home_ || home_->home() != GetParam()) {
+            home_.reset();
+            home_ = std::make_unique<testsupport::ToolHome>(GetParam(), 400);
+        }
+        ASSERT_EQ(home_->createRun().exitCode, 0) << home_->createRun().err.toStdString();
+        dir_ = home_->db();
     }
-    static void TearDownTestSuite()
-    {
-        delete tmp_;
-        tmp_ = nullptr;
-    }
+    static void TearDownTestSuite() { home_.reset(); }
 
     static ToolRun report(const QStringList& args)
     {
-        return runTool(QStringLiteral(VELTA_REPORT_EXE), args, tmp_->filePath(QStringLiteral("config")));
+        return home_->run(QStringLiteral(VELTA_REPORT_EXE), args);
     }
 
     // A run over every title of the demo database into `file`, with more options.
@@ -84,16 +81,13 @@ protected:
         return rows;
     }
 
-    QString out(const char* name) const { return tmp_->filePath(QLatin1String(name)); }
+    QString out(const char* name) const { return home_->path(QLatin1String(name)); }
 
-    static QTemporaryDir* tmp_;
-    static QString dir_;
+    static inline std::unique_ptr<testsupport::ToolHome> home_;
+    static inline QString dir_;
 };
 
-QTemporaryDir* VeltaReportTool::tmp_ = nullptr;
-QString VeltaReportTool::dir_;
-
-TEST_F(VeltaReportTool, HelpListsEveryOption)
+TEST_P(VeltaReportTool, HelpListsEveryOption)
 {
     const ToolRun r = report({"--help"});
     EXPECT_EQ(r.exitCode, 0);
@@ -103,7 +97,7 @@ TEST_F(VeltaReportTool, HelpListsEveryOption)
         EXPECT_TRUE(r.out.contains(QLatin1String(option))) << option;
 }
 
-TEST_F(VeltaReportTool, UsageErrorsExitTwoAndWriteNothing)
+TEST_P(VeltaReportTool, UsageErrorsExitTwoAndWriteNothing)
 {
     struct Case {
         QStringList args;
@@ -130,7 +124,7 @@ TEST_F(VeltaReportTool, UsageErrorsExitTwoAndWriteNothing)
     EXPECT_TRUE(missing.err.contains("--ate")) << missing.err.toStdString();
 }
 
-TEST_F(VeltaReportTool, RefusalsExitOneWithTheWindowsWords)
+TEST_P(VeltaReportTool, RefusalsExitOneWithTheWindowsWords)
 {
     struct Case {
         QStringList args;
@@ -152,7 +146,7 @@ TEST_F(VeltaReportTool, RefusalsExitOneWithTheWindowsWords)
     }
 }
 
-TEST_F(VeltaReportTool, RowsFollowTheFilters)
+TEST_P(VeltaReportTool, RowsFollowTheFilters)
 {
     struct Case {
         const char* why;
@@ -199,7 +193,7 @@ TEST_F(VeltaReportTool, RowsFollowTheFilters)
 
 // The report as PDF against the rows of the same run as CSV: the grand
 // totals are sums of those rows, the group headers follow their values.
-TEST_F(VeltaReportTool, PdfOfEachModeAndApprovalTotalsTheRowsItLists)
+TEST_P(VeltaReportTool, PdfOfEachModeAndApprovalTotalsTheRowsItLists)
 {
     const auto column = [](const QList<QByteArrayList>& rows, const char* name) {
         return rows.first().indexOf(QByteArray(name));
@@ -274,12 +268,13 @@ TEST_F(VeltaReportTool, PdfOfEachModeAndApprovalTotalsTheRowsItLists)
 
 // An interrupt leaves neither the report nor its temporary file; a run that
 // ended before the signal leaves the whole report.
-TEST_F(VeltaReportTool, TerminatedPdfRunLeavesNoPartialFile)
+TEST_P(VeltaReportTool, TerminatedPdfRunLeavesNoPartialFile)
 {
     const QString file = out("interrupted.pdf");
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp_->filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_->config());
+    env.insert(home_->env());
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(VELTA_REPORT_EXE), {"--db", dir_, "--de", "01/01/2000", "--ate", "31/12/2099", "--situacao",
                                                 "todos", "--observacoes", "--formato", "pdf", "--saida", file});
@@ -289,7 +284,7 @@ TEST_F(VeltaReportTool, TerminatedPdfRunLeavesNoPartialFile)
         p.waitForReadyRead(50);
     p.terminate();
     ASSERT_TRUE(p.waitForFinished(60000));
-    const QStringList parts = QDir(tmp_->path()).entryList({QStringLiteral("interrupted.pdf.*")});
+    const QStringList parts = QDir(home_->path(QString())).entryList({QStringLiteral("interrupted.pdf.*")});
     EXPECT_TRUE(parts.isEmpty()) << parts.join(QLatin1Char(' ')).toStdString();
     if (p.exitStatus() == QProcess::CrashExit) {
         EXPECT_FALSE(QFile::exists(file));
@@ -300,10 +295,18 @@ TEST_F(VeltaReportTool, TerminatedPdfRunLeavesNoPartialFile)
     }
 }
 
-TEST_F(VeltaReportTool, BrokenDatabaseExitsThreeAndLeavesNoFile)
+TEST_P(VeltaReportTool, BrokenDatabaseExitsThreeAndLeavesNoFile)
 {
-    QDir(tmp_->path()).mkpath(QStringLiteral("empty"));
-    const ToolRun r = report({"--db", tmp_->filePath("empty"), "--de", "01/01/2024", "--ate", "31/12/2024",
+    // A folder without the database's files; on the server, a database
+    // without the ERP's objects.
+    QDir(home_->path(QString())).mkpath(QStringLiteral("empty"));
+    std::unique_ptr<testsupport::ServerDatabase> empty;
+    QString broken = home_->path(QStringLiteral("empty"));
+    if (GetParam() == testsupport::Home::Server) {
+        empty = std::make_unique<testsupport::ServerDatabase>();
+        broken = empty->address();
+    }
+    const ToolRun r = report({"--db", broken, "--de", "01/01/2024", "--ate", "31/12/2024",
                               "--formato", "csv", "--saida", out("broken.csv")});
     EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
     EXPECT_FALSE(r.err.isEmpty());
@@ -314,7 +317,7 @@ TEST_F(VeltaReportTool, BrokenDatabaseExitsThreeAndLeavesNoFile)
     EXPECT_EQ(noFolder.exitCode, 3) << noFolder.err.toStdString();
 }
 
-TEST_F(VeltaReportTool, RefusedRunLeavesAnEarlierFileUntouched)
+TEST_P(VeltaReportTool, RefusedRunLeavesAnEarlierFileUntouched)
 {
     const QString file = out("kept.csv");
     QFile f(file);
@@ -360,5 +363,8 @@ TEST(CsvField, WritesEachKindAsAgreed)
     for (const Case& c : cases)
         EXPECT_EQ(velta_report::csvField(c.value), c.text) << c.text.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Home, VeltaReportTool, ::testing::ValuesIn(testsupport::everyHome()),
+                         testsupport::HomeName());
 
 } // namespace

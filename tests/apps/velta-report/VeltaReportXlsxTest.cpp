@@ -3,6 +3,7 @@
 // types and values, the totals against sums worked out here from the CSV,
 // and the parameter sheet.
 
+#include "ToolHome.h"
 #include "tests/support/ToolRun.h"
 #include "tests/support/XlsxReader.h"
 
@@ -63,41 +64,32 @@ QList<QStringList> readCsv(const QString& file)
     return rows;
 }
 
-class VeltaReportXlsx : public ::testing::Test {
+class VeltaReportXlsx : public ::testing::TestWithParam<testsupport::Home> {
 protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
-        tmp_ = new QTemporaryDir;
-        dir_ = tmp_->filePath(QStringLiteral("db"));
-        const ToolRun created = runTool(QStringLiteral(VELTA_DB_EXE),
-                                           {QStringLiteral("create"), QStringLiteral("--titles"), QStringLiteral("400"), dir_},
-                                           config());
-        ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+        if (!home_ || home_->home() != GetParam()) {
+            home_.reset();
+            home_ = std::make_unique<testsupport::ToolHome>(GetParam(), 400);
+        }
+        ASSERT_EQ(home_->createRun().exitCode, 0) << home_->createRun().err.toStdString();
+        dir_ = home_->db();
     }
-    static void TearDownTestSuite()
-    {
-        delete tmp_;
-        tmp_ = nullptr;
-    }
-    static QString config() { return tmp_->filePath(QStringLiteral("config")); }
+    static void TearDownTestSuite() { home_.reset(); }
 
     static ToolRun report(const QString& format, const QString& file, const QStringList& more = {})
     {
-        return runTool(QStringLiteral(VELTA_REPORT_EXE),
+        return home_->run(QStringLiteral(VELTA_REPORT_EXE),
                           QStringList{"--db", dir_, "--de", "01/01/2000", "--ate", "31/12/2099", "--formato", format,
                                       "--saida", file} +
-                              more,
-                          config());
+                              more);
     }
 
-    static QString out(const char* name) { return tmp_->filePath(QLatin1String(name)); }
+    static QString out(const char* name) { return home_->path(QLatin1String(name)); }
 
-    static QTemporaryDir* tmp_;
-    static QString dir_;
+    static inline std::unique_ptr<testsupport::ToolHome> home_;
+    static inline QString dir_;
 };
-
-QTemporaryDir* VeltaReportXlsx::tmp_ = nullptr;
-QString VeltaReportXlsx::dir_;
 
 const QStringList kAmounts = {"VALORS", "VALOR_BRUTO", "ACRESCIMO", "DESCONTO", "VALOR", "VALOR_ATUALIZADO",
                               "VALOR_ABERTO", "VALOR_LIQUIDO", "VALOR_TITULO", "VALOR_ACRESCIMOS", "VALOR_DESCONTOS"};
@@ -111,7 +103,7 @@ const std::vector<std::pair<QString, QString>> kTotals = {
     {"Bruto", "VALOR_BRUTO"},       {"Acréscimo", "ACRESCIMO"},          {"Desconto", "DESCONTO"},
     {"Liquidado", "VALOR_LIQUIDO"}};
 
-TEST_F(VeltaReportXlsx, RowsAreTypedCellsWithTheCsvsValuesUnderAFrozenFilteredHeader)
+TEST_P(VeltaReportXlsx, RowsAreTypedCellsWithTheCsvsValuesUnderAFrozenFilteredHeader)
 {
     const QStringList options{"--situacao", "todos", "--aprovacao", "ambos", "--totaliza", "conta"};
     ASSERT_EQ(report(QStringLiteral("csv"), out("r.csv"), options).exitCode, 0);
@@ -166,7 +158,7 @@ TEST_F(VeltaReportXlsx, RowsAreTypedCellsWithTheCsvsValuesUnderAFrozenFilteredHe
     EXPECT_EQ(kinds.size(), 4u);
 }
 
-TEST_F(VeltaReportXlsx, TotalsSumTheRowsPerGroupAndOverAll)
+TEST_P(VeltaReportXlsx, TotalsSumTheRowsPerGroupAndOverAll)
 {
     struct Case {
         const char* totaliza;
@@ -226,7 +218,7 @@ TEST_F(VeltaReportXlsx, TotalsSumTheRowsPerGroupAndOverAll)
     }
 }
 
-TEST_F(VeltaReportXlsx, ParameterSheetNamesEveryFilterTheRunAndItsFigures)
+TEST_P(VeltaReportXlsx, ParameterSheetNamesEveryFilterTheRunAndItsFigures)
 {
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     const ToolRun run = report(QStringLiteral("xlsx"), out("p.xlsx"),
@@ -245,7 +237,9 @@ TEST_F(VeltaReportXlsx, ParameterSheetNamesEveryFilterTheRunAndItsFigures)
                             "Títulos", "Totaliza por", "Situação aprovação", "Imprime observações", "Linhas"};
     for (const QString& name : names)
         EXPECT_EQ(values.count(name), 1u) << name.toStdString();
-    EXPECT_EQ(values[QStringLiteral("Banco de dados")].value.toString(), QFileInfo(dir_).absoluteFilePath());
+    // A folder by its absolute path; a server by its address.
+    EXPECT_EQ(values[QStringLiteral("Banco de dados")].value.toString(),
+              GetParam() == testsupport::Home::Server ? dir_ : QFileInfo(dir_).absoluteFilePath());
     EXPECT_EQ(values[QStringLiteral("Data inicial")].value.toString(), QStringLiteral("2000-01-01T00:00:00"));
     EXPECT_EQ(values[QStringLiteral("Data base")].value.toString(), QStringLiteral("2025-06-30T00:00:00"));
     EXPECT_EQ(values[QStringLiteral("Período relativo a")].value.toString(), QStringLiteral("Emissão"));
@@ -270,7 +264,7 @@ TEST_F(VeltaReportXlsx, ParameterSheetNamesEveryFilterTheRunAndItsFigures)
 
 // The workbook and the printed report of one run agree on the grand totals,
 // to the cent: the same figures a user reads under "Total Geral".
-TEST_F(VeltaReportXlsx, GrandTotalsEqualThePrintedReportsTotalGeral)
+TEST_P(VeltaReportXlsx, GrandTotalsEqualThePrintedReportsTotalGeral)
 {
     for (const char* totaliza : {"fornecedor", "data", "conta"}) {
         const QStringList filters{"--totaliza", totaliza, "--aprovacao", "ambos", "--data-base", "31/12/2026"};
@@ -303,23 +297,26 @@ TEST_F(VeltaReportXlsx, GrandTotalsEqualThePrintedReportsTotalGeral)
     }
 }
 
-TEST_F(VeltaReportXlsx, AFileThatCannotBeWrittenFailsAndLeavesNothingBehind)
+TEST_P(VeltaReportXlsx, AFileThatCannotBeWrittenFailsAndLeavesNothingBehind)
 {
-    QDir(tmp_->path()).mkdir(QStringLiteral("pasta"));
+    QDir(home_->path(QString())).mkdir(QStringLiteral("pasta"));
     QFile plain(out("arquivo"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.write("a plain file");
     plain.close();
-    const QStringList before = QDir(tmp_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList before = QDir(home_->path(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
     for (const char* target : {"pasta", "arquivo/r.xlsx", "falta/r.xlsx"}) {
         SCOPED_TRACE(target);
         const ToolRun run = report(QStringLiteral("xlsx"), out(target));
         EXPECT_EQ(run.exitCode, 3);
         EXPECT_TRUE(run.err.contains(QStringLiteral("Não foi possível gravar o arquivo"))) << run.err.toStdString();
-        EXPECT_EQ(QDir(tmp_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        EXPECT_EQ(QDir(home_->path(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
         EXPECT_TRUE(QDir(out("pasta")).isEmpty());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Home, VeltaReportXlsx, ::testing::ValuesIn(testsupport::everyHome()),
+                         testsupport::HomeName());
 
 } // namespace
