@@ -9,7 +9,8 @@ apps::CommandLine hostCommandLine()
     return apps::CommandLine({
         {{QStringLiteral("db")}, QStringLiteral("DIR"),
          QStringLiteral("pasta do banco embutido (padrão: a das configurações, senão\n"
-                        "~/.local/share/velta/db); criada com dados de demonstração no primeiro uso")},
+                        "~/.local/share/velta/db); criada com dados de demonstração no primeiro uso;\n"
+                        "um endereço postgresql://... abre o banco desse servidor")},
         {{QStringLiteral("modeless")}, QString(), QStringLiteral("abre o relatório sem modo (padrão: modal)")},
         {{QStringLiteral("language")}, QStringLiteral("N"),
          QStringLiteral("idioma passado à biblioteca: 1 português, 2 espanhol, 3 inglês")},

@@ -1,6 +1,6 @@
 // velta-host: a small host program that drives the report plug-in the way the
 // ERP's own host does. It opens (on first use: creates) the embedded demo
-// database, prepares its session as the ERP's host does (role, formats,
+// database, or logs on to a server when --db names one, prepares its session as the ERP's host does (role, formats,
 // current company), stores the connection parameters in the session table,
 // loads the plug-in, calls DBSync, the report (modal, or
 // modeless with --modeless) and LibExit, and unloads it.
@@ -11,10 +11,12 @@
 
 #include "apps/common/CommandLine.h"
 #include "apps/common/Console.h"
+#include "apps/common/DatabaseAddress.h"
 #include "apps/common/Logging.h"
 #include "apps/common/NewDatabase.h"
 #include "host/R52304_KX81207.h"
 #include "platform/db/Error.h"
+#include "platform/db/postgres/PgConnection.h"
 #include "platform/erpdb/Accounts.h"
 #include "platform/erpdb/DemoData.h"
 #include "platform/erpdb/ErpDatabase.h"
@@ -83,6 +85,43 @@ void createDemoDatabase(const QString& dir, int titles)
             erpdb::Settings{dir, accounts.adminUser, accounts.adminPassword, accounts.rolePassword}.saveNew(
                 QDir(building).filePath(QStringLiteral("velta.ini")));
     });
+}
+
+// The host's own session, whose native handle the plug-in borrows.
+struct HostLogon {
+    erpdb::Settings settings;
+    erpdb::Handle embedded;                  // a folder's database
+    std::unique_ptr<db::Connection> server;  // a server's session
+    VeltaDbHandle handle{sizeof(VeltaDbHandle), nullptr, nullptr};
+};
+
+// The embedded database in `dir`, made with demo data on first use.
+HostLogon logOnToFolder(const QString& folder, const HostOptions& options)
+{
+    const QString dir = QFileInfo(folder).absoluteFilePath();
+    if (!erpdb::holdsDatabase(dir))
+        createDemoDatabase(dir, options.titles);
+    qCDebug(apps::lcApp, "database in %s", qUtf8Printable(dir));
+    HostLogon logon;
+    logon.settings = settingsFor(dir);
+    logon.settings.requireAccount(erpdb::Settings::defaultFile());
+    logon.embedded.reset(erpdb::open(dir, logon.settings.adminUser, logon.settings.adminPassword));
+    logon.handle.driver = VELTA_DB_DRIVER_EMBEDDED;
+    logon.handle.connection = logon.embedded.get();
+    return logon;
+}
+
+// A database on a server (`velta-db create --server`), with the accounts of
+// the settings file; nothing is created there.
+HostLogon logOnToServer(const QString& address)
+{
+    HostLogon logon;
+    logon.settings = erpdb::Settings::load();
+    logon.settings.requireAccount(erpdb::Settings::defaultFile());
+    logon.server = erpdb::openConnection(address, logon.settings.adminUser, logon.settings.adminPassword);
+    logon.handle.driver = VELTA_DB_DRIVER_SERVER;
+    logon.handle.connection = db::postgres::nativeHandle(*logon.server);
+    return logon;
 }
 
 QWidget* reportWindow()
@@ -166,21 +205,13 @@ int main(int argc, char** argv)
             dir = erpdb::Settings::load().serverPath;
         if (dir.isEmpty())
             dir = defaultDatabaseDir();
-        dir = QFileInfo(dir).absoluteFilePath();
-        if (!erpdb::holdsDatabase(dir))
-            createDemoDatabase(dir, options.titles);
-        qCDebug(apps::lcApp, "database in %s", qUtf8Printable(dir));
-        const erpdb::Settings settings = settingsFor(dir);
-        settings.requireAccount(erpdb::Settings::defaultFile());
-
-        erpdb::Handle db(erpdb::open(dir, settings.adminUser, settings.adminPassword));
-        VeltaDbHandle handle{sizeof(VeltaDbHandle), VELTA_DB_DRIVER_EMBEDDED, db.get()};
-        prepareForLibrary(handle, dir, settings, options);
+        HostLogon logon = db::postgres::isServerAddress(dir) ? logOnToServer(dir) : logOnToFolder(dir, options);
+        prepareForLibrary(logon.handle, databaseShown(dir), logon.settings, options);
 
         const QString pluginPath = options.libraryPath.isEmpty() ? defaultPluginPath() : options.libraryPath;
         PluginLoader plugin(pluginPath);
         qCDebug(apps::lcApp, "plug-in loaded from %s", qUtf8Printable(pluginPath));
-        plugin.entries().dbSync(0, &handle, 0);
+        plugin.entries().dbSync(0, &logon.handle, 0);
         if (!options.screenshot.isEmpty())
             scheduleScreenshot(options.screenshot, &app, screenshotFailed);
         plugin.entries().report(0, options.modeless ? 0 : 1);

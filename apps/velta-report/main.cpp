@@ -15,21 +15,18 @@
 #include "platform/db/Driver.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "platform/db/postgres/PgConnection.h"
 #include "platform/erpdb/ErpDatabase.h"
 #include "platform/erpdb/Settings.h"
 #include "platform/files/OutputFile.h"
 #include "session/U_VELTA.h"
 #include "apps/common/Console.h"
+#include "apps/common/DatabaseAddress.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QUrl>
-#include <QUrlQuery>
 
 #include <cstdio>
 #include <stdexcept>
@@ -87,23 +84,6 @@ void writeCsvFile(db::Query& rows, files::OutputFile& output)
         throw;
     }
     output.commit();
-}
-
-// The database as the workbook names it: a folder's absolute path, or a
-// server's address without any password it carries.
-QString databaseShown(const QString& db)
-{
-    if (!db::postgres::isServerAddress(db))
-        return QFileInfo(db).absoluteFilePath();
-    if (db.contains(QLatin1String("://"))) {
-        QUrl url(db.trimmed());
-        QUrlQuery query(url);
-        query.removeAllQueryItems(QStringLiteral("password"));
-        url.setQuery(query);
-        return url.toString(QUrl::RemovePassword);
-    }
-    static const QRegularExpression password(QStringLiteral("\\bpassword\\s*=\\s*('(?:[^'\\\\]|\\\\.)*'|\\S*)"));
-    return QString(db).remove(password).simplified();
 }
 
 std::unique_ptr<files::OutputFile> openOutput(const ReportRequest& request)
