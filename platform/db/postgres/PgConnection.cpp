@@ -30,9 +30,12 @@ constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText
 // Settings every session of the server home runs with: ISO dates to read
 // them back, and lc_numeric C so that the number models' D and G are known.
 // The session's time zone is UTC: dates are time stamps without a zone, and
-// no conversion may move them by a daylight saving change.
+// no conversion may move them by a daylight saving change. No JIT: the
+// report's statements are short, and compiling them took longer than
+// running them whenever the estimates ran high.
 const char* const kSessionSetup =
-    "SET datestyle = 'ISO, DMY'; SET lc_numeric = 'C'; SET intervalstyle = 'postgres'; SET timezone = 'UTC'";
+    "SET datestyle = 'ISO, DMY'; SET lc_numeric = 'C'; SET intervalstyle = 'postgres'; SET timezone = 'UTC'; "
+    "SET jit = off";
 
 class PgCursor;
 
