@@ -4,7 +4,7 @@
 #include "../Decimal.h"
 #include "../Error.h"
 #include "../Logging.h"
-#include "../sqlite/OracleParser.h"
+#include "../oracle/OracleParser.h"
 #include "PgErrors.h"
 #include "PgTranslator.h"
 
@@ -603,7 +603,7 @@ private:
         if (const auto it = names_.constFind(sql); it != names_.constEnd())
             return *it;
         QStringList names;
-        for (const auto& statement : db::sqlite::parseOracle(sql).statements) {
+        for (const auto& statement : db::oracle::parseOracle(sql).statements) {
             for (const QString& n : statement.paramNames) {
                 if (!names.contains(n))
                     names << n;

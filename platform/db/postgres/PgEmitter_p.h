@@ -6,7 +6,7 @@
 
 namespace db::postgres::detail {
 
-using namespace db::sqlite::ast;
+using namespace db::oracle::ast;
 using db::sqlite::detail::dottedText;
 
 // One emitted PostgreSQL expression and its Oracle type.

@@ -3,7 +3,7 @@
 // functions, emitted as native PostgreSQL wherever a native form exists.
 
 #include "../Error.h"
-#include "../sqlite/StackHeadroom.h"
+#include "../oracle/StackHeadroom.h"
 #include "PgEmitter_p.h"
 
 #include <QDate>
@@ -161,7 +161,7 @@ std::vector<Value> Emitter::args(const Expr& e, Scope& scope)
 
 Value Emitter::expr(const Expr& e, Scope& scope)
 {
-    db::sqlite::ensureStackHeadroom();
+    db::oracle::ensureStackHeadroom();
     switch (e.type) {
     case Expr::Type::Number: {
         const QString text = e.text.startsWith(QLatin1Char('.')) ? QLatin1Char('0') + e.text : e.text;

@@ -1,8 +1,8 @@
 #include "PgTranslator.h"
 
 #include "../Error.h"
-#include "../sqlite/OracleParser.h"
-#include "../sqlite/StackHeadroom.h"
+#include "../oracle/OracleParser.h"
+#include "../oracle/StackHeadroom.h"
 #include "PgEmitter_p.h"
 
 #include <QRegularExpression>
@@ -170,7 +170,7 @@ Source Emitter::viewSource(const FromItem& f, const Scope* parent)
 
 QueryResult Emitter::query(const Query& q, const Scope* parent)
 {
-    db::sqlite::ensureStackHeadroom();
+    db::oracle::ensureStackHeadroom();
     QueryResult r;
     const bool compound = q.blocks.size() > 1;
     QStringList parts;
@@ -538,8 +538,8 @@ QString Emitter::call(const CallStmt& s)
 
 PgTranslation translateForServer(const QString& oracleSql, PgCatalog& catalog, const ParamKinds& params)
 {
-    using namespace db::sqlite::ast;
-    const Script script = db::sqlite::parseOracle(oracleSql);
+    using namespace db::oracle::ast;
+    const Script script = db::oracle::parseOracle(oracleSql);
     PgTranslation t;
     for (const Statement& statement : script.statements) {
         PgStatement out;

@@ -4,7 +4,7 @@
 // syntax tree emitted as PostgreSQL. Internal to the driver.
 
 #include "../Driver.h"
-#include "../sqlite/OracleAst.h"
+#include "../oracle/OracleAst.h"
 #include "../sqlite/OracleTranslator_p.h"
 
 #include <QHash>

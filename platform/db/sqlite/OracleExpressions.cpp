@@ -5,13 +5,13 @@
 #include "../Error.h"
 #include "Dictionary.h"
 #include "OracleTranslator_p.h"
-#include "StackHeadroom.h"
+#include "../oracle/StackHeadroom.h"
 
 #include <QRegularExpression>
 
 namespace db::sqlite::detail {
 
-using namespace ast;
+using namespace db::oracle::ast;
 
 namespace {
 
@@ -139,7 +139,7 @@ Value StatementTranslator::expr(const Expr& e, Scope& scope)
 {
     // The tree the parser accepted may still be too deep for this thread
     // (a chain of operators is parsed in a loop but translated recursively).
-    ensureStackHeadroom();
+    oracle::ensureStackHeadroom();
     switch (e.type) {
     case Expr::Type::Number:
         return Value{e.text.startsWith(QLatin1Char('.')) ? QLatin1Char('0') + e.text : e.text, Kind::Number, {}, true};

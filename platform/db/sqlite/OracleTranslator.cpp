@@ -2,9 +2,9 @@
 
 #include "../Error.h"
 #include "Dictionary.h"
-#include "OracleParser.h"
+#include "../oracle/OracleParser.h"
 #include "OracleTranslator_p.h"
-#include "StackHeadroom.h"
+#include "../oracle/StackHeadroom.h"
 
 #include <QRegularExpression>
 
@@ -14,7 +14,7 @@
 
 namespace db::sqlite {
 
-using namespace ast;
+using namespace db::oracle::ast;
 
 namespace detail {
 
@@ -206,7 +206,7 @@ Source StatementTranslator::viewSource(const FromItem& f, const Scope* parent, b
 
 QueryResult StatementTranslator::query(const Query& q, const Scope* parent, bool ordered)
 {
-    ensureStackHeadroom();   // inline views nest queries without an expression between them
+    oracle::ensureStackHeadroom();   // inline views nest queries without an expression between them
     QueryResult r;
     const bool compound = q.blocks.size() > 1;
     QStringList parts;
@@ -635,7 +635,7 @@ QString StatementTranslator::call(const CallStmt& s)
 Translation translate(const QString& oracleSql, Catalog& catalog)
 {
     using detail::StatementTranslator;
-    const Script script = parseOracle(oracleSql);
+    const Script script = oracle::parseOracle(oracleSql);
     Translation t;
     for (const Statement& statement : script.statements) {
         TranslatedStatement out;

@@ -2,7 +2,7 @@
 
 // Internal to the Oracle-dialect translation; not part of the driver's API.
 
-#include "OracleAst.h"
+#include "../oracle/OracleAst.h"
 #include "OracleTranslator.h"
 
 #include <QHash>
@@ -91,50 +91,50 @@ public:
     // `ordered`: whether the order of the rows reaches anyone. An inline view
     // read by a query that orders or groups its own rows is not, and its
     // ORDER BY is then checked but not emitted (a sort nobody sees).
-    QueryResult query(const ast::Query& q, const Scope* parent, bool ordered = true);
-    QString insert(const ast::InsertStmt& s);
-    QString update(const ast::UpdateStmt& s);
-    QString remove(const ast::DeleteStmt& s);
-    QString call(const ast::CallStmt& s);
+    QueryResult query(const oracle::ast::Query& q, const Scope* parent, bool ordered = true);
+    QString insert(const oracle::ast::InsertStmt& s);
+    QString update(const oracle::ast::UpdateStmt& s);
+    QString remove(const oracle::ast::DeleteStmt& s);
+    QString call(const oracle::ast::CallStmt& s);
     // "WITH ... " naming the sub-queries written apart (see nestedQuery), or
     // empty; it goes in front of the statement.
     QString withClause() const;
 
     // Expressions (OracleExpressions.cpp).
-    Value expr(const ast::Expr& e, Scope& scope);
+    Value expr(const oracle::ast::Expr& e, Scope& scope);
     Value coerce(Value v, Kind target) const;
 
 private:
-    QString queryBlock(const ast::QueryBlock& b, const Scope* parent, std::vector<ResultColumn>& columns,
-                       const std::vector<ast::OrderItem>* orderBy, bool ordered);
-    Source tableSource(const ast::DottedName& table, const std::optional<ast::Name>& alias);
-    Source viewSource(const ast::FromItem& f, const Scope* parent, bool ordered);
+    QString queryBlock(const oracle::ast::QueryBlock& b, const Scope* parent, std::vector<ResultColumn>& columns,
+                       const std::vector<oracle::ast::OrderItem>* orderBy, bool ordered);
+    Source tableSource(const oracle::ast::DottedName& table, const std::optional<oracle::ast::Name>& alias);
+    Source viewSource(const oracle::ast::FromItem& f, const Scope* parent, bool ordered);
     QString fromClause(const Scope& scope, const std::vector<std::vector<QString>>& onConditions,
                        const std::vector<std::vector<int>>& dependencies, const std::vector<bool>& optional);
-    void selectItems(const ast::QueryBlock& b, Scope& scope, QStringList& sql, std::vector<ResultColumn>& columns);
-    QString orderItem(const ast::OrderItem& o, const QString& exprSql, bool notNull) const;
-    QString orderList(const std::vector<ast::OrderItem>& items, Scope& scope,
+    void selectItems(const oracle::ast::QueryBlock& b, Scope& scope, QStringList& sql, std::vector<ResultColumn>& columns);
+    QString orderItem(const oracle::ast::OrderItem& o, const QString& exprSql, bool notNull) const;
+    QString orderList(const std::vector<oracle::ast::OrderItem>& items, Scope& scope,
                       const std::vector<ResultColumn>* outputNames);
-    QString compoundOrderList(const std::vector<ast::OrderItem>& items, const std::vector<ResultColumn>& columns);
-    QString subquery(const ast::Query& q, const Scope& scope, Kind* firstKind, bool singleColumn);
+    QString compoundOrderList(const std::vector<oracle::ast::OrderItem>& items, const std::vector<ResultColumn>& columns);
+    QString subquery(const oracle::ast::Query& q, const Scope& scope, Kind* firstKind, bool singleColumn);
     // A sub-query of a block under `parent`: its text, or, when it nests
     // deep and refers to nothing outside itself, the name of a query of the
     // WITH clause that holds it (`*named` set).
-    QueryResult nestedQuery(const ast::Query& q, const Scope* parent, bool ordered, bool* named);
+    QueryResult nestedQuery(const oracle::ast::Query& q, const Scope* parent, bool ordered, bool* named);
 
-    Value column(const ast::Expr& e, Scope& scope);
-    Value call(const ast::Expr& e, Scope& scope);
-    Value builtin(const ast::Expr& e, Scope& scope);
-    Value routine(const ast::Expr& e, Scope& scope, const ast::DottedName& name);
-    Value decode(const ast::Expr& e, Scope& scope);
-    Value caseExpr(const ast::Expr& e, Scope& scope);
-    Value comparison(const ast::Expr& e, Scope& scope);
-    Value arithmetic(const ast::Expr& e, Scope& scope);
-    QString window(const ast::WindowSpec& w, Scope& scope);
-    std::vector<Value> args(const ast::Expr& e, Scope& scope);
+    Value column(const oracle::ast::Expr& e, Scope& scope);
+    Value call(const oracle::ast::Expr& e, Scope& scope);
+    Value builtin(const oracle::ast::Expr& e, Scope& scope);
+    Value routine(const oracle::ast::Expr& e, Scope& scope, const oracle::ast::DottedName& name);
+    Value decode(const oracle::ast::Expr& e, Scope& scope);
+    Value caseExpr(const oracle::ast::Expr& e, Scope& scope);
+    Value comparison(const oracle::ast::Expr& e, Scope& scope);
+    Value arithmetic(const oracle::ast::Expr& e, Scope& scope);
+    QString window(const oracle::ast::WindowSpec& w, Scope& scope);
+    std::vector<Value> args(const oracle::ast::Expr& e, Scope& scope);
     QString param(const QString& name) const;
 
-    QString expressionName(const ast::Expr& e) const;
+    QString expressionName(const oracle::ast::Expr& e) const;
 
     Catalog& catalog_;
     const QString& source_;
@@ -147,6 +147,6 @@ private:
     QStringList withQueries_;   // "name AS (query)", inner ones first
 };
 
-QString dottedText(const ast::DottedName& n, const QString& separator);
+QString dottedText(const oracle::ast::DottedName& n, const QString& separator);
 
 } // namespace db::sqlite::detail

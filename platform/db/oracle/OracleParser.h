@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace db::sqlite {
+namespace db::oracle {
 
 // Parses one Oracle statement text (a query, DML, an anonymous block of
 // procedure calls and DML, or SET ROLE) into its syntax tree. Throws
@@ -13,4 +13,4 @@ namespace db::sqlite {
 // SET ROLE never appears in an error message.
 ast::Script parseOracle(const QString& sql);
 
-} // namespace db::sqlite
+} // namespace db::oracle

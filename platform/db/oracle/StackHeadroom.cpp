@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace db::sqlite {
+namespace db::oracle {
 
 namespace {
 
@@ -52,4 +52,4 @@ void ensureStackHeadroom()
         throw Error::oracle(36, tooDeepForTheStack());
 }
 
-} // namespace db::sqlite
+} // namespace db::oracle

@@ -2,7 +2,7 @@
 
 #include "../Error.h"
 
-namespace db::sqlite {
+namespace db::oracle {
 
 namespace {
 
@@ -174,4 +174,4 @@ std::vector<Token> tokenize(const QString& sql)
     return Lexer(sql).run();
 }
 
-} // namespace db::sqlite
+} // namespace db::oracle

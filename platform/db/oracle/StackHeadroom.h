@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace db::sqlite {
+namespace db::oracle {
 
 // Whether the calling thread's stack is nearly used up. Parsing and
 // translating a statement recurse once per level of nesting; each level checks
@@ -17,4 +17,4 @@ const QString& tooDeepForTheStack();
 // Throws ORA-00036 when stackNearlyFull().
 void ensureStackHeadroom();
 
-} // namespace db::sqlite
+} // namespace db::oracle

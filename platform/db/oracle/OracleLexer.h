@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace db::sqlite {
+namespace db::oracle {
 
 // One token of an Oracle statement. Comments and hints are not tokens.
 struct Token {
@@ -33,4 +33,4 @@ struct Token {
 // that starts no token.
 std::vector<Token> tokenize(const QString& sql);
 
-} // namespace db::sqlite
+} // namespace db::oracle

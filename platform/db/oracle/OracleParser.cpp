@@ -6,7 +6,7 @@
 
 #include <QSet>
 
-namespace db::sqlite {
+namespace db::oracle {
 
 using namespace ast;
 
@@ -859,4 +859,4 @@ ast::Script parseOracle(const QString& sql)
     return Parser(tokenize(sql)).script();
 }
 
-} // namespace db::sqlite
+} // namespace db::oracle

@@ -3,7 +3,7 @@
 // The syntax tree of the Oracle statements the driver understands: queries
 // (with set operators, inline views, sub-queries and analytic functions),
 // INSERT / UPDATE / DELETE, procedure calls inside anonymous blocks and
-// SET ROLE. The parser builds it; the translator walks it once.
+// SET ROLE. The parser builds it; each home's emitter walks it.
 
 #include <QString>
 
@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-namespace db::sqlite::ast {
+namespace db::oracle::ast {
 
 // One part of a dotted name. Unquoted parts are kept upper case, quoted ones
 // as written.
@@ -148,4 +148,4 @@ struct Script {
     std::vector<Statement> statements;
 };
 
-} // namespace db::sqlite::ast
+} // namespace db::oracle::ast
