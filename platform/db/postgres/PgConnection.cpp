@@ -5,6 +5,7 @@
 #include "../Error.h"
 #include "../Logging.h"
 #include "../oracle/OracleParser.h"
+#include "../oracle/SqlText.h"
 #include "PgErrors.h"
 #include "PgTranslator.h"
 
@@ -21,7 +22,7 @@ namespace db::postgres {
 
 namespace {
 
-using db::sqlite::detail::quoteIdentifier;
+using db::oracle::quoteIdentifier;
 
 // Type oids of the server's built-in types (pg_type.h).
 constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kFloat4 = 700,
@@ -170,7 +171,7 @@ FieldKind kindOfColumn(const ColumnInfo& declared, Oid type)
 {
     if (declared.kind != FieldKind::Unknown)
         return declared.kind;
-    return db::sqlite::detail::fieldKindOf(kindOfOid(type));
+    return db::oracle::fieldKindOf(kindOfOid(type));
 }
 
 // ---- cursors ----

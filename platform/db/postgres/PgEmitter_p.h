@@ -2,12 +2,21 @@
 
 // Internal to the server home's translation: the emitter of one statement.
 
+#include "../oracle/OracleAst.h"
+#include "../oracle/Scope.h"
 #include "PgTranslator.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
 
 namespace db::postgres::detail {
 
+using namespace db::oracle;
 using namespace db::oracle::ast;
-using db::sqlite::detail::dottedText;
 
 // One emitted PostgreSQL expression and its Oracle type.
 struct Value {
@@ -18,41 +27,6 @@ struct Value {
     // A literal as written (numbers and texts), for the native forms that
     // need a constant (TRUNC's model, SUBSTR's positions).
     std::optional<QString> literal = {};
-};
-
-struct Column {
-    QString name;      // the Oracle name (upper case unless quoted)
-    QString sqlName;   // the name to write in PostgreSQL, unquoted
-    Kind kind = Kind::Unknown;
-    bool notNull = false;
-};
-
-struct Source {
-    QString exposed;                 // name that qualifies its columns; empty for an unnamed view
-    QString sqlAlias;
-    QString sqlText;                 // the FROM item without its alias
-    std::vector<Column> columns;
-    bool isTable = false;
-    bool outerJoined = false;
-};
-
-struct ConjunctUse {
-    std::vector<int> referenced;
-    std::vector<int> marked;
-    int orDepth = 0;
-    int inDepth = 0;
-};
-
-struct Scope {
-    std::vector<Source> sources;
-    const Scope* parent = nullptr;
-    int level = 0;
-    ConjunctUse* conjunct = nullptr;
-};
-
-struct QueryResult {
-    QString sql;
-    std::vector<Column> columns;
 };
 
 class Emitter {
@@ -76,15 +50,13 @@ private:
                        const std::vector<OrderItem>* orderBy);
     Source tableSource(const DottedName& table, const std::optional<Name>& alias);
     Source viewSource(const FromItem& f, const Scope* parent);
-    QString fromClause(const Scope& scope, const std::vector<std::vector<QString>>& on,
-                       const std::vector<std::vector<int>>& dependencies, const std::vector<bool>& optional);
     void selectItems(const QueryBlock& b, Scope& scope, QStringList& sql, std::vector<Column>& columns);
-    QString orderItem(const OrderItem& o, const QString& exprSql, bool notNull) const;
-    QString orderList(const std::vector<OrderItem>& items, Scope& scope, const std::vector<Column>* outputs);
     QString compoundOrderList(const std::vector<OrderItem>& items, const std::vector<Column>& columns);
     QString subquery(const Query& q, const Scope& scope, Kind* firstKind, bool singleColumn);
 
     Value column(const Expr& e, Scope& scope);
+    // SYSDATE, USER and ROWNUM, for a name no source has.
+    Value pseudoColumn(const Expr& e);
     Value call(const Expr& e, Scope& scope);
     Value builtin(const Expr& e, Scope& scope);
     Value routine(const Expr& e, Scope& scope, const DottedName& name);
@@ -94,10 +66,8 @@ private:
     Value comparison(const Expr& e, Scope& scope);
     std::optional<Value> switchedFilter(const Expr& e, Scope& scope);
     Value arithmetic(const Expr& e, Scope& scope);
-    QString window(const WindowSpec& w, Scope& scope);
     std::vector<Value> args(const Expr& e, Scope& scope);
     Value param(const QString& name);
-    QString expressionName(const Expr& e) const;
 
     PgCatalog& catalog_;
     const QString& source_;

@@ -3,6 +3,11 @@
 // functions, emitted as native PostgreSQL wherever a native form exists.
 
 #include "../Error.h"
+#include "../oracle/Functions.h"
+#include "../oracle/Ordering.h"
+#include "../oracle/Routines.h"
+#include "../oracle/SemanticErrors.h"
+#include "../oracle/SqlText.h"
 #include "../oracle/StackHeadroom.h"
 #include "PgEmitter_p.h"
 
@@ -12,82 +17,7 @@
 
 namespace db::postgres::detail {
 
-using db::sqlite::detail::isConcrete;
-using db::sqlite::detail::quoteIdentifier;
-using db::sqlite::detail::quoteLiteral;
-
 namespace {
-
-bool isNumberOrDate(Kind k)
-{
-    return k == Kind::Number || k == Kind::Date;
-}
-
-bool isTextOrUnknown(Kind k)
-{
-    return k == Kind::Text || k == Kind::Unknown;
-}
-
-Error invalidIdentifier(const DottedName& n)
-{
-    QStringList parts;
-    for (const Name& p : n)
-        parts << quoteIdentifier(p.text);
-    return Error::oracle(904, parts.join(QLatin1Char('.')) + QStringLiteral(": identificador inválido"));
-}
-
-Error wrongArgumentCount()
-{
-    return Error::oracle(909, QStringLiteral("número inválido de argumentos"));
-}
-
-Error outerJoinNotAllowed()
-{
-    return Error::oracle(30563, QStringLiteral("operador de junção externa (+) não permitido aqui"));
-}
-
-void addOnce(std::vector<int>& v, int x)
-{
-    if (std::find(v.begin(), v.end(), x) == v.end())
-        v.push_back(x);
-}
-
-QString callSql(const QString& function, const std::vector<Value>& args)
-{
-    QStringList sql;
-    for (const Value& a : args)
-        sql << a.sql;
-    return function + QLatin1Char('(') + sql.join(QStringLiteral(", ")) + QLatin1Char(')');
-}
-
-Kind firstKind(const std::vector<const Value*>& values)
-{
-    for (const Value* v : values) {
-        if (v && v->kind != Kind::Null)
-            return v->kind;
-    }
-    return Kind::Null;
-}
-
-Kind resultKind(const std::vector<Value>& results, const std::optional<Value>& otherwise)
-{
-    std::vector<const Value*> all;
-    for (const Value& r : results)
-        all.push_back(&r);
-    all.push_back(otherwise ? &*otherwise : nullptr);
-    return firstKind(all);
-}
-
-bool neverNull(const std::vector<Value>& results, const std::optional<Value>& otherwise)
-{
-    return otherwise && otherwise->notNull
-           && std::all_of(results.begin(), results.end(), [](const Value& r) { return r.notNull; });
-}
-
-bool isNonNullLiteral(const Expr& e)
-{
-    return e.type == Expr::Type::Number || e.type == Expr::Type::String || e.type == Expr::Type::DateLiteral;
-}
 
 // A whole number of at least 1 written as a literal.
 bool isPositiveWholeLiteral(const Value& v)
@@ -174,7 +104,7 @@ Value Emitter::expr(const Expr& e, Scope& scope)
     case Expr::Type::DateLiteral: {
         const QDate d = QDate::fromString(e.text, QStringLiteral("yyyy-MM-dd"));
         if (!d.isValid())
-            throw Error::oracle(1861, QStringLiteral("literal não corresponde à string de formato"));
+            throw literalDoesNotMatchFormat();
         return Value{QStringLiteral("TIMESTAMP '%1'").arg(d.toString(QStringLiteral("yyyy-MM-dd"))), Kind::Date, true};
     }
     case Expr::Type::Param:
@@ -194,13 +124,9 @@ Value Emitter::expr(const Expr& e, Scope& scope)
     }
     case Expr::Type::Binary: {
         if (e.op == QLatin1String("AND") || e.op == QLatin1String("OR")) {
-            const bool isOr = e.op == QLatin1String("OR");
-            if (isOr && scope.conjunct)
-                ++scope.conjunct->orDepth;
+            const OperandOf operand(scope, OperandOf::Operator::Or, e.op == QLatin1String("OR"));
             const Value a = expr(*e.args[0], scope);
             const Value b = expr(*e.args[1], scope);
-            if (isOr && scope.conjunct)
-                --scope.conjunct->orDepth;
             return Value{QStringLiteral("(%1 %2 %3)").arg(a.sql, e.op, b.sql), Kind::Number};
         }
         static const QStringList arithmeticOps = {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"),
@@ -242,11 +168,11 @@ Value Emitter::expr(const Expr& e, Scope& scope)
                      Kind::Number};
     }
     case Expr::Type::InList: {
-        if (scope.conjunct)
-            ++scope.conjunct->inDepth;
-        std::vector<Value> items = args(e, scope);
-        if (scope.conjunct)
-            --scope.conjunct->inDepth;
+        std::vector<Value> items;
+        {
+            const OperandOf operand(scope, OperandOf::Operator::In);
+            items = args(e, scope);
+        }
         Value& x = items.front();
         if (isTextOrUnknown(x.kind) || x.kind == Kind::Null) {
             for (std::size_t i = 1; i < items.size() && !isNumberOrDate(x.kind); ++i) {
@@ -266,11 +192,11 @@ Value Emitter::expr(const Expr& e, Scope& scope)
                      Kind::Number};
     }
     case Expr::Type::InQuery: {
-        if (scope.conjunct)
-            ++scope.conjunct->inDepth;
-        Value x = expr(*e.args[0], scope);
-        if (scope.conjunct)
-            --scope.conjunct->inDepth;
+        Value x;
+        {
+            const OperandOf operand(scope, OperandOf::Operator::In);
+            x = expr(*e.args[0], scope);
+        }
         Kind k = Kind::Unknown;
         const QString sub = subquery(*e.query, scope, &k, true);
         if (isNumberOrDate(k))
@@ -308,92 +234,29 @@ Value Emitter::expr(const Expr& e, Scope& scope)
 
 Value Emitter::column(const Expr& e, Scope& scope)
 {
-    const DottedName& n = e.name;
-    const Scope* owner = nullptr;
-    int index = -1;
-    const Column* found = nullptr;
-    bool rowid = false;
-
-    if (n.size() == 1) {
-        const QString& name = n.front().text;
-        for (const Scope* s = &scope; s && !owner; s = s->parent) {
-            for (int i = 0; i < static_cast<int>(s->sources.size()); ++i) {
-                for (const Column& c : s->sources[i].columns) {
-                    if (c.name.compare(name, Qt::CaseInsensitive) != 0)
-                        continue;
-                    if (owner)
-                        throw Error::oracle(918, QStringLiteral("coluna definida de maneira ambígua"));
-                    owner = s;
-                    index = i;
-                    found = &c;
-                    break;
-                }
-            }
-        }
-        if (!owner && !n.front().quoted) {
-            if (name == QLatin1String("SYSDATE") && !e.outerJoin)
-                return Value{QStringLiteral("velta_ora.sysdate()"), Kind::Date, true};
-            if (name == QLatin1String("USER") && !e.outerJoin)
-                return Value{QStringLiteral("velta_ora.session_user()"), Kind::Text, true};
-            if (name == QLatin1String("ROWID") && scope.sources.size() == 1 && scope.sources.front().isTable) {
-                owner = &scope;
-                index = 0;
-                rowid = true;
-            }
-            if (name == QLatin1String("ROWNUM"))
-                throw Error::oracle(904, QStringLiteral("\"ROWNUM\": pseudocoluna não suportada"));
-        }
-        if (!owner)
-            throw invalidIdentifier(n);
-    } else if (n.size() == 2) {
-        const QString& qualifier = n.front().text;
-        for (const Scope* s = &scope; s && !owner; s = s->parent) {
-            for (int i = 0; i < static_cast<int>(s->sources.size()) && !owner; ++i) {
-                const Source& src = s->sources[i];
-                if (src.exposed.isEmpty() || src.exposed.compare(qualifier, Qt::CaseInsensitive) != 0)
-                    continue;
-                owner = s;
-                index = i;
-            }
-        }
-        if (!owner) {
-            if (e.outerJoin)
-                throw outerJoinNotAllowed();
-            return routine(e, scope, n);
-        }
-        const Source& src = owner->sources[index];
-        for (const Column& c : src.columns) {
-            if (c.name.compare(n.back().text, Qt::CaseInsensitive) == 0) {
-                found = &c;
-                break;
-            }
-        }
-        if (!found) {
-            if (n.back().text == QLatin1String("ROWID") && !n.back().quoted && src.isTable)
-                rowid = true;
-            else
-                throw invalidIdentifier(n);
-        }
-    } else {
-        if (e.outerJoin)
-            throw outerJoinNotAllowed();
-        return routine(e, scope, n);
-    }
-
-    if (owner->conjunct)
-        addOnce(owner->conjunct->referenced, index);
-    if (e.outerJoin) {
-        if (!scope.conjunct || owner != &scope)
-            throw outerJoinNotAllowed();
-        if (scope.conjunct->orDepth > 0 || scope.conjunct->inDepth > 0)
-            throw Error::oracle(1719, QStringLiteral("operador de junção externa (+) não permitido no operando de OR ou IN"));
-        addOnce(scope.conjunct->marked, index);
-    }
-    const QString alias = quoteIdentifier(owner->sources[index].sqlAlias);
-    if (rowid)
+    const ColumnRef ref = resolveColumn(e, scope);
+    if (ref.target == ColumnRef::Target::NotAColumn)
+        return routine(e, scope, e.name);
+    if (ref.target == ColumnRef::Target::Unresolved)
+        return pseudoColumn(e);
+    const QString alias = quoteIdentifier(ref.source().sqlAlias);
+    if (ref.target == ColumnRef::Target::RowId)
         return Value{alias + QStringLiteral(".ctid::text"), Kind::Text};
-    return Value{alias + QLatin1Char('.') + quoteIdentifier(found->sqlName), found->kind,
-                 found->notNull && !owner->sources[index].outerJoined};
+    return Value{alias + QLatin1Char('.') + quoteIdentifier(ref.column->sqlName), ref.column->kind, ref.notNull()};
+}
+
+Value Emitter::pseudoColumn(const Expr& e)
+{
+    const Name& n = e.name.front();
+    if (!n.quoted) {
+        if (n.text == QLatin1String("SYSDATE") && !e.outerJoin)
+            return Value{QStringLiteral("velta_ora.sysdate()"), Kind::Date, true};
+        if (n.text == QLatin1String("USER") && !e.outerJoin)
+            return Value{QStringLiteral("velta_ora.session_user()"), Kind::Text, true};
+        if (n.text == QLatin1String("ROWNUM"))
+            throw Error::oracle(904, QStringLiteral("\"ROWNUM\": pseudocoluna não suportada"));
+    }
+    throw invalidIdentifier(e.name);
 }
 
 Value Emitter::sequenceValue(const Expr& e, const DottedName& n)
@@ -413,26 +276,12 @@ Value Emitter::routine(const Expr& e, Scope& scope, const DottedName& n)
     if (n.size() >= 2 && !n.back().quoted
         && (n.back().text == QLatin1String("NEXTVAL") || n.back().text == QLatin1String("CURRVAL")))
         return sequenceValue(e, n);
-    std::optional<PgCatalog::Routine> r;
-    if (n.size() == 2)
-        r = catalog_.routine(n[0].text, QString(), n[1].text);
-    else if (n.size() == 3)
-        r = catalog_.routine(n[0].text, n[1].text, n[2].text);
-    if (!r)
-        throw invalidIdentifier(n);
-    const QString shown = dottedText(n, QStringLiteral("."));
-    const int count = static_cast<int>(e.args.size());
-    if (count < r->minArgs || count > r->maxArgs)
-        throw Error::oracle(6553,
-            QStringLiteral("PLS-306: número ou tipos de argumentos errados na chamada para '%1'").arg(shown));
-    if (!r->returnKind)
-        throw Error::oracle(6553,
-            QStringLiteral("PLS-221: '%1' não é uma função ou não está definida").arg(shown));
+    const PgCatalog::Routine r = functionFor(catalog_, n, static_cast<int>(e.args.size()));
     std::vector<Value> values = args(e, scope);
-    for (std::size_t i = 0; i < values.size() && i < r->argKinds.size(); ++i)
-        values[i] = coerce(values[i], r->argKinds[i]);
+    for (std::size_t i = 0; i < values.size() && i < r.argKinds.size(); ++i)
+        values[i] = coerce(values[i], r.argKinds[i]);
     ++routineCalls_;
-    return Value{callSql(r->sqlName, values), *r->returnKind};
+    return Value{callSql(r.sqlName, values), *r.returnKind};
 }
 
 Value Emitter::call(const Expr& e, Scope& scope)
@@ -444,52 +293,21 @@ Value Emitter::call(const Expr& e, Scope& scope)
     return routine(e, scope, e.name);
 }
 
-QString Emitter::window(const WindowSpec& w, Scope& scope)
-{
-    QStringList parts;
-    QStringList partition;
-    for (const ExprPtr& x : w.partitionBy)
-        partition << expr(*x, scope).sql;
-    if (!partition.isEmpty())
-        parts << QStringLiteral("PARTITION BY ") + partition.join(QStringLiteral(", "));
-    QStringList order;
-    for (const OrderItem& item : w.orderBy) {
-        const Value v = expr(*item.expr, scope);
-        if (!partition.contains(v.sql))
-            order << orderItem(item, v.sql, v.notNull);
-    }
-    if (!order.isEmpty())
-        parts << QStringLiteral("ORDER BY ") + order.join(QStringLiteral(", "));
-    return QStringLiteral(" OVER (") + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
-}
-
 Value Emitter::builtin(const Expr& e, Scope& scope)
 {
     const QString& name = e.name.front().text;
     const int n = static_cast<int>(e.args.size());
-    auto expect = [&](int min, int max) {
-        if (n < min || n > max)
-            throw wrongArgumentCount();
-    };
+    auto expect = [&](int min, int max) { expectArguments(n, min, max); };
 
-    static const QStringList aggregates = {QStringLiteral("COUNT"), QStringLiteral("SUM"), QStringLiteral("MIN"),
-                                           QStringLiteral("MAX"), QStringLiteral("AVG")};
-    static const QStringList ranking = {QStringLiteral("ROW_NUMBER"), QStringLiteral("RANK"),
-                                        QStringLiteral("DENSE_RANK")};
-    if (aggregates.contains(name) || ranking.contains(name)) {
+    if (isAggregate(name) || isRanking(name)) {
+        checkAggregateCall(e);
         QString sql;
         Kind kind = Kind::Number;
-        if (ranking.contains(name)) {
-            expect(0, 0);
-            if (!e.over)
-                throw Error::oracle(30484, QStringLiteral("especificação de janela ausente para esta função"));
+        if (isRanking(name)) {
             sql = name.toLower() + QStringLiteral("()");
         } else if (e.starArg) {
-            if (name != QLatin1String("COUNT"))
-                throw Error::oracle(936, QStringLiteral("expressão não encontrada"));
             sql = QStringLiteral("count(*)");
         } else {
-            expect(1, 1);
             Value v = expr(*e.args[0], scope);
             if (name == QLatin1String("SUM") || name == QLatin1String("AVG"))
                 v = coerce(v, Kind::Number);
@@ -499,12 +317,11 @@ Value Emitter::builtin(const Expr& e, Scope& scope)
                 + QLatin1Char(')');
         }
         if (e.over)
-            sql += window(*e.over, scope);
-        const bool neverNullResult = ranking.contains(name) || name == QLatin1String("COUNT");
-        return Value{sql, kind, neverNullResult};
+            sql += windowClause(*e.over, [&](const Expr& x) { return expr(x, scope); });
+        return Value{sql, kind, aggregateNeverNull(name)};
     }
     if (e.over)
-        throw Error::oracle(30484, QStringLiteral("especificação de janela não permitida para %1").arg(name));
+        throw windowNotAllowed(name);
 
     if (name == QLatin1String("DECODE"))
         return decode(e, scope);
@@ -513,10 +330,7 @@ Value Emitter::builtin(const Expr& e, Scope& scope)
     auto unify = [&](std::vector<Value>& values) {
         // Oracle converts every argument to the type of the first that is
         // not NULL; PostgreSQL would refuse the mix.
-        std::vector<const Value*> all;
-        for (const Value& x : values)
-            all.push_back(&x);
-        const Kind kind = firstKind(all);
+        const Kind kind = firstKind(values);
         if (isConcrete(kind)) {
             for (Value& x : values)
                 x = coerce(x, kind);
@@ -629,20 +443,10 @@ Value Emitter::builtin(const Expr& e, Scope& scope)
                      Kind::Number};
     }
 
-    struct TextFunction {
-        const char* name;
-        int min;
-        int max;
-    };
-    static const TextFunction textFunctions[] = {
-        {"SUBSTR", 2, 3}, {"TRIM", 1, 1},   {"LTRIM", 1, 2}, {"RTRIM", 1, 2},  {"UPPER", 1, 1},   {"LOWER", 1, 1},
-        {"LENGTH", 1, 1}, {"INSTR", 2, 4}, {"LPAD", 2, 3},  {"RPAD", 2, 3},   {"REPLACE", 2, 3},
-    };
-    const auto f = std::find_if(std::begin(textFunctions), std::end(textFunctions),
-                                [&](const TextFunction& t) { return name == QLatin1String(t.name); });
-    if (f == std::end(textFunctions))
+    const TextFunction* f = textFunction(name);
+    if (!f)
         throw invalidIdentifier(e.name);
-    expect(f->min, f->max);
+    expect(f->minArgs, f->maxArgs);
     v[0] = coerce(v[0], Kind::Text);
     const QString& s = v[0].sql;
     auto text = [](const QString& sql) { return Value{QStringLiteral("NULLIF(%1, '')").arg(sql), Kind::Text}; };
@@ -699,7 +503,7 @@ Value Emitter::decode(const Expr& e, Scope& scope)
 {
     const int n = static_cast<int>(e.args.size());
     if (n < 3)
-        throw Error::oracle(938, QStringLiteral("não há argumentos suficientes para a função"));
+        throw notEnoughArguments();
     Value subject = expr(*e.args[0], scope);
     std::vector<Value> searches;
     std::vector<Value> results;
@@ -713,10 +517,7 @@ Value Emitter::decode(const Expr& e, Scope& scope)
     if (n % 2 == 0)
         otherwise = expr(*e.args[n - 1], scope);
 
-    std::vector<const Value*> searchPtrs;
-    for (const Value& s : searches)
-        searchPtrs.push_back(&s);
-    const Kind compareKind = firstKind(searchPtrs);
+    const Kind compareKind = firstKind(searches);
     if (isConcrete(compareKind)) {
         subject = coerce(subject, compareKind);
         for (Value& s : searches)

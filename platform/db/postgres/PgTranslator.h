@@ -4,8 +4,7 @@
 // syntax tree emitted as PostgreSQL. Internal to the driver.
 
 #include "../Driver.h"
-#include "../oracle/OracleAst.h"
-#include "../sqlite/OracleTranslator_p.h"
+#include "../oracle/Kind.h"
 
 #include <QHash>
 #include <QString>
@@ -16,7 +15,7 @@
 
 namespace db::postgres {
 
-using Kind = db::sqlite::detail::Kind;
+using Kind = db::oracle::Kind;
 
 // What the translation needs to know of the server: tables and their
 // columns, session-private tables, package routines and sequences. Names

@@ -5,6 +5,11 @@
 #include "../Error.h"
 #include "Dictionary.h"
 #include "OracleTranslator_p.h"
+#include "../oracle/Functions.h"
+#include "../oracle/Ordering.h"
+#include "../oracle/Routines.h"
+#include "../oracle/SemanticErrors.h"
+#include "../oracle/SqlText.h"
 #include "../oracle/StackHeadroom.h"
 
 #include <QRegularExpression>
@@ -12,88 +17,6 @@
 namespace db::sqlite::detail {
 
 using namespace db::oracle::ast;
-
-namespace {
-
-bool isNumberOrDate(Kind k)
-{
-    return k == Kind::Number || k == Kind::Date;
-}
-
-bool isTextOrUnknown(Kind k)
-{
-    return k == Kind::Text || k == Kind::Unknown;
-}
-
-Error invalidIdentifier(const DottedName& n)
-{
-    QStringList parts;
-    for (const Name& p : n)
-        parts << quoteIdentifier(p.text);
-    return Error::oracle(904, parts.join(QLatin1Char('.')) + QStringLiteral(": identificador inválido"));
-}
-
-Error wrongArgumentCount()
-{
-    return Error::oracle(909, QStringLiteral("número inválido de argumentos"));
-}
-
-Error outerJoinNotAllowed()
-{
-    return Error::oracle(30563, QStringLiteral("operador de junção externa (+) não permitido aqui"));
-}
-
-void addOnce(std::vector<int>& v, int x)
-{
-    if (std::find(v.begin(), v.end(), x) == v.end())
-        v.push_back(x);
-}
-
-QString callSql(const QString& function, const std::vector<Value>& args)
-{
-    QStringList sql;
-    for (const Value& a : args)
-        sql << a.sql;
-    return function + QLatin1Char('(') + sql.join(QStringLiteral(", ")) + QLatin1Char(')');
-}
-
-// The kind of the first value that is not a NULL literal: the result type of
-// NVL, COALESCE, CASE and DECODE.
-Kind firstKind(const std::vector<const Value*>& values)
-{
-    for (const Value* v : values) {
-        if (v && v->kind != Kind::Null)
-            return v->kind;
-    }
-    return Kind::Null;
-}
-
-// The kind of a CASE or DECODE: that of its first result that is not NULL,
-// the ELSE branch last.
-Kind resultKind(const std::vector<Value>& results, const std::optional<Value>& otherwise)
-{
-    std::vector<const Value*> all;
-    for (const Value& r : results)
-        all.push_back(&r);
-    all.push_back(otherwise ? &*otherwise : nullptr);
-    return firstKind(all);
-}
-
-// A CASE or DECODE is never NULL when it has an ELSE and no result can be.
-bool neverNull(const std::vector<Value>& results, const std::optional<Value>& otherwise)
-{
-    return otherwise && otherwise->notNull
-           && std::all_of(results.begin(), results.end(), [](const Value& r) { return r.notNull; });
-}
-
-// A literal whose value can never be NULL, so that a simple CASE compares it
-// exactly as DECODE would.
-bool isNonNullLiteral(const Expr& e)
-{
-    return e.type == Expr::Type::Number || e.type == Expr::Type::String || e.type == Expr::Type::DateLiteral;
-}
-
-} // namespace
 
 QString functionName(const QString& name)
 {
@@ -150,7 +73,7 @@ Value StatementTranslator::expr(const Expr& e, Scope& scope)
     case Expr::Type::DateLiteral: {
         const QDate d = QDate::fromString(e.text, QStringLiteral("yyyy-MM-dd"));
         if (!d.isValid())
-            throw Error::oracle(1861, QStringLiteral("literal não corresponde à string de formato"));
+            throw literalDoesNotMatchFormat();
         return Value{QString::number(toDays(d)), Kind::Date, {}, true};
     }
     case Expr::Type::Param:
@@ -171,13 +94,9 @@ Value StatementTranslator::expr(const Expr& e, Scope& scope)
     case Expr::Type::Binary: {
         if (e.op == QLatin1String("AND") || e.op == QLatin1String("OR")) {
             // (+) inside an OR cannot become a join condition.
-            const bool isOr = e.op == QLatin1String("OR");
-            if (isOr && scope.conjunct)
-                ++scope.conjunct->orDepth;
+            const OperandOf operand(scope, OperandOf::Operator::Or, e.op == QLatin1String("OR"));
             const Value a = expr(*e.args[0], scope);
             const Value b = expr(*e.args[1], scope);
-            if (isOr && scope.conjunct)
-                --scope.conjunct->orDepth;
             return Value{QStringLiteral("(%1 %2 %3)").arg(a.sql, e.op, b.sql), Kind::Number};
         }
         static const QStringList arithmeticOps = {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"),
@@ -210,11 +129,11 @@ Value StatementTranslator::expr(const Expr& e, Scope& scope)
                      Kind::Number};
     }
     case Expr::Type::InList: {
-        if (scope.conjunct)
-            ++scope.conjunct->inDepth;
-        std::vector<Value> items = args(e, scope);
-        if (scope.conjunct)
-            --scope.conjunct->inDepth;
+        std::vector<Value> items;
+        {
+            const OperandOf operand(scope, OperandOf::Operator::In);
+            items = args(e, scope);
+        }
         Value& x = items.front();
         if (isTextOrUnknown(x.kind)) {
             for (std::size_t i = 1; i < items.size() && isTextOrUnknown(x.kind); ++i) {
@@ -234,11 +153,11 @@ Value StatementTranslator::expr(const Expr& e, Scope& scope)
                      Kind::Number};
     }
     case Expr::Type::InQuery: {
-        if (scope.conjunct)
-            ++scope.conjunct->inDepth;
-        Value x = expr(*e.args[0], scope);
-        if (scope.conjunct)
-            --scope.conjunct->inDepth;
+        Value x;
+        {
+            const OperandOf operand(scope, OperandOf::Operator::In);
+            x = expr(*e.args[0], scope);
+        }
         Kind k = Kind::Unknown;
         const QString sub = subquery(*e.query, scope, &k, true);
         if (isNumberOrDate(k))
@@ -272,115 +191,38 @@ Value StatementTranslator::expr(const Expr& e, Scope& scope)
 
 Value StatementTranslator::column(const Expr& e, Scope& scope)
 {
-    const DottedName& n = e.name;
-    const Scope* owner = nullptr;
-    int index = -1;
-    const ResultColumn* found = nullptr;
-    bool rowid = false;
-
-    if (n.size() == 1) {
-        const QString& name = n.front().text;
-        for (const Scope* s = &scope; s && !owner; s = s->parent) {
-            for (int i = 0; i < static_cast<int>(s->sources.size()); ++i) {
-                for (const ResultColumn& c : s->sources[i].columns) {
-                    if (c.name.compare(name, Qt::CaseInsensitive) != 0)
-                        continue;
-                    if (owner)
-                        throw Error::oracle(918, QStringLiteral("coluna definida de maneira ambígua"));
-                    owner = s;
-                    index = i;
-                    found = &c;
-                    break;
-                }
-            }
-        }
-        if (!owner && !n.front().quoted) {
-            if (name == QLatin1String("SYSDATE") && !e.outerJoin)
-                return Value{QStringLiteral("ORA_SYSDATE()"), Kind::Date};
-            if (name == QLatin1String("USER") && !e.outerJoin)
-                return Value{QStringLiteral("%1()").arg(QLatin1String(dictionary::kUserFunction)), Kind::Text};
-            if (name == QLatin1String("ROWID") && scope.sources.size() == 1 && scope.sources.front().isTable) {
-                owner = &scope;
-                index = 0;
-                rowid = true;
-            }
-            if (name == QLatin1String("ROWNUM"))
-                throw Error::oracle(904, QStringLiteral("\"ROWNUM\": pseudocoluna não suportada pelo banco embutido"));
-        }
-        if (!owner)
-            throw invalidIdentifier(n);
-    } else if (n.size() == 2) {
-        const QString& qualifier = n.front().text;
-        for (const Scope* s = &scope; s && !owner; s = s->parent) {
-            for (int i = 0; i < static_cast<int>(s->sources.size()) && !owner; ++i) {
-                const Source& src = s->sources[i];
-                if (src.exposed.isEmpty() || src.exposed.compare(qualifier, Qt::CaseInsensitive) != 0)
-                    continue;
-                owner = s;
-                index = i;
-            }
-        }
-        if (!owner) {
-            // Not a column: OWNER.FUNCTION without parentheses.
-            if (e.outerJoin)
-                throw outerJoinNotAllowed();
-            return routine(e, scope, n);
-        }
-        const Source& src = owner->sources[index];
-        for (const ResultColumn& c : src.columns) {
-            if (c.name.compare(n.back().text, Qt::CaseInsensitive) == 0) {
-                found = &c;
-                break;
-            }
-        }
-        if (!found) {
-            if (n.back().text == QLatin1String("ROWID") && !n.back().quoted && src.isTable)
-                rowid = true;
-            else
-                throw invalidIdentifier(n);
-        }
-    } else {
-        if (e.outerJoin)
-            throw outerJoinNotAllowed();
-        return routine(e, scope, n);
-    }
-
-    outermostReference_ = std::min(outermostReference_, owner->level);
-    if (owner->conjunct)
-        addOnce(owner->conjunct->referenced, index);
-    if (e.outerJoin) {
-        if (!scope.conjunct || owner != &scope)
-            throw outerJoinNotAllowed();
-        if (scope.conjunct->orDepth > 0 || scope.conjunct->inDepth > 0)
-            throw Error::oracle(1719, QStringLiteral("operador de junção externa (+) não permitido no operando de OR ou IN"));
-        addOnce(scope.conjunct->marked, index);
-    }
-    const QString alias = quoteIdentifier(owner->sources[index].sqlAlias);
-    if (rowid)
+    const ColumnRef ref = resolveColumn(e, scope);
+    if (ref.target == ColumnRef::Target::NotAColumn)
+        return routine(e, scope, e.name);
+    if (ref.target == ColumnRef::Target::Unresolved)
+        return pseudoColumn(e);
+    outermostReference_ = std::min(outermostReference_, ref.owner->level);
+    const QString alias = quoteIdentifier(ref.source().sqlAlias);
+    if (ref.target == ColumnRef::Target::RowId)
         return Value{alias + QStringLiteral(".ROWID"), Kind::Text};
-    return Value{alias + QLatin1Char('.') + quoteIdentifier(found->name), found->kind, found->param,
-                 found->notNull && !owner->sources[index].outerJoined};
+    return Value{alias + QLatin1Char('.') + quoteIdentifier(ref.column->sqlName), ref.column->kind, ref.column->param,
+                 ref.notNull()};
+}
+
+Value StatementTranslator::pseudoColumn(const Expr& e)
+{
+    const Name& n = e.name.front();
+    if (!n.quoted) {
+        if (n.text == QLatin1String("SYSDATE") && !e.outerJoin)
+            return Value{QStringLiteral("ORA_SYSDATE()"), Kind::Date};
+        if (n.text == QLatin1String("USER") && !e.outerJoin)
+            return Value{QStringLiteral("%1()").arg(QLatin1String(dictionary::kUserFunction)), Kind::Text};
+        if (n.text == QLatin1String("ROWNUM"))
+            throw Error::oracle(904, QStringLiteral("\"ROWNUM\": pseudocoluna não suportada pelo banco embutido"));
+    }
+    throw invalidIdentifier(e.name);
 }
 
 Value StatementTranslator::routine(const Expr& e, Scope& scope, const DottedName& n)
 {
-    std::optional<Catalog::Routine> r;
-    if (n.size() == 2)
-        r = catalog_.routine(n[0].text, QString(), n[1].text);
-    else if (n.size() == 3)
-        r = catalog_.routine(n[0].text, n[1].text, n[2].text);
-    if (!r)
-        throw invalidIdentifier(n);
-    const QString shown = dottedText(n, QStringLiteral("."));
-    const int count = static_cast<int>(e.args.size());
-    if (count < r->minArgs || count > r->maxArgs)
-        throw Error::oracle(6553,
-            QStringLiteral("PLS-306: número ou tipos de argumentos errados na chamada para '%1'").arg(shown));
-    if (!r->returnKind)
-        throw Error::oracle(6553,
-            QStringLiteral("PLS-221: '%1' não é uma função ou não está definida").arg(shown));
+    const Catalog::Routine r = functionFor(catalog_, n, static_cast<int>(e.args.size()));
     const std::vector<Value> values = args(e, scope);
-    return Value{callSql(functionName(r->sqliteName), values), kindOfField(*r->returnKind)};
+    return Value{callSql(functionName(r.sqliteName), values), kindOfField(*r.returnKind)};
 }
 
 Value StatementTranslator::call(const Expr& e, Scope& scope)
@@ -392,55 +234,22 @@ Value StatementTranslator::call(const Expr& e, Scope& scope)
     return routine(e, scope, e.name);
 }
 
-QString StatementTranslator::window(const WindowSpec& w, Scope& scope)
-{
-    QStringList parts;
-    QStringList partition;
-    for (const ExprPtr& x : w.partitionBy)
-        partition << expr(*x, scope).sql;
-    if (!partition.isEmpty())
-        parts << QStringLiteral("PARTITION BY ") + partition.join(QStringLiteral(", "));
-    // A key of the partition is one value inside it: ordering by it again
-    // changes nothing but costs a longer sort, so it is left out.
-    QStringList order;
-    for (const OrderItem& item : w.orderBy) {
-        const Value v = expr(*item.expr, scope);
-        if (!partition.contains(v.sql))
-            order << orderItem(item, v.sql, v.notNull);
-    }
-    if (!order.isEmpty())
-        parts << QStringLiteral("ORDER BY ") + order.join(QStringLiteral(", "));
-    return QStringLiteral(" OVER (") + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
-}
-
 Value StatementTranslator::builtin(const Expr& e, Scope& scope)
 {
     const QString& name = e.name.front().text;
     const int n = static_cast<int>(e.args.size());
-    auto expect = [&](int min, int max) {
-        if (n < min || n > max)
-            throw wrongArgumentCount();
-    };
+    auto expect = [&](int min, int max) { expectArguments(n, min, max); };
 
     // Aggregates and analytic functions, with or without OVER.
-    static const QStringList aggregates = {QStringLiteral("COUNT"), QStringLiteral("SUM"), QStringLiteral("MIN"),
-                                           QStringLiteral("MAX"), QStringLiteral("AVG")};
-    static const QStringList ranking = {QStringLiteral("ROW_NUMBER"), QStringLiteral("RANK"),
-                                        QStringLiteral("DENSE_RANK")};
-    if (aggregates.contains(name) || ranking.contains(name)) {
+    if (isAggregate(name) || isRanking(name)) {
+        checkAggregateCall(e);
         QString sql;
         Kind kind = Kind::Number;
-        if (ranking.contains(name)) {
-            expect(0, 0);
-            if (!e.over)
-                throw Error::oracle(30484, QStringLiteral("especificação de janela ausente para esta função"));
+        if (isRanking(name)) {
             sql = name.toLower() + QStringLiteral("()");
         } else if (e.starArg) {
-            if (name != QLatin1String("COUNT"))
-                throw Error::oracle(936, QStringLiteral("expressão não encontrada"));
             sql = QStringLiteral("count(*)");
         } else {
-            expect(1, 1);
             Value v = expr(*e.args[0], scope);
             if (name == QLatin1String("SUM") || name == QLatin1String("AVG"))
                 v = coerce(v, Kind::Number);
@@ -452,12 +261,11 @@ Value StatementTranslator::builtin(const Expr& e, Scope& scope)
                 + QLatin1Char(')');
         }
         if (e.over)
-            sql += window(*e.over, scope);
-        const bool neverNull = ranking.contains(name) || name == QLatin1String("COUNT");
-        return Value{sql, kind, {}, neverNull};
+            sql += windowClause(*e.over, [&](const Expr& x) { return expr(x, scope); });
+        return Value{sql, kind, {}, aggregateNeverNull(name)};
     }
     if (e.over)
-        throw Error::oracle(30484, QStringLiteral("especificação de janela não permitida para %1").arg(name));
+        throw windowNotAllowed(name);
 
     if (name == QLatin1String("DECODE"))
         return decode(e, scope);
@@ -468,10 +276,7 @@ Value StatementTranslator::builtin(const Expr& e, Scope& scope)
             expect(2, 2);
         else
             expect(2, 1000);
-        std::vector<const Value*> all;
-        for (const Value& x : v)
-            all.push_back(&x);
-        const Kind kind = firstKind(all);
+        const Kind kind = firstKind(v);
         for (Value& x : v)
             x = coerce(x, isNumberOrDate(kind) ? kind : Kind::Unknown);
         return Value{callSql(QStringLiteral("COALESCE"), v), kind};
@@ -483,17 +288,14 @@ Value StatementTranslator::builtin(const Expr& e, Scope& scope)
     }
     if (name == QLatin1String("GREATEST") || name == QLatin1String("LEAST")) {
         expect(1, 1000);
-        std::vector<const Value*> all;
-        for (const Value& x : v)
-            all.push_back(&x);
-        const Kind kind = firstKind(all);
+        const Kind kind = firstKind(v);
         for (Value& x : v)
             x = coerce(x, isNumberOrDate(kind) ? kind : Kind::Unknown);
         return Value{callSql(QStringLiteral("ORA_") + name, v), kind};
     }
     if (name == QLatin1String("ABS")) {
         expect(1, 1);
-        return Value{callSql(QStringLiteral("abs"), {coerce(v[0], Kind::Number)}), Kind::Number};
+        return Value{callSql(QStringLiteral("abs"), std::vector<Value>{coerce(v[0], Kind::Number)}), Kind::Number};
     }
     if (name == QLatin1String("TO_CHAR")) {
         expect(1, 2);
@@ -531,33 +333,19 @@ Value StatementTranslator::builtin(const Expr& e, Scope& scope)
     }
 
     // Text functions: the first argument is read as text, as Oracle does.
-    struct TextFunction {
-        const char* name;
-        int min;
-        int max;
-        Kind result;
-    };
-    static const TextFunction textFunctions[] = {
-        {"SUBSTR", 2, 3, Kind::Text}, {"TRIM", 1, 1, Kind::Text},    {"LTRIM", 1, 2, Kind::Text},
-        {"RTRIM", 1, 2, Kind::Text},  {"UPPER", 1, 1, Kind::Text},   {"LOWER", 1, 1, Kind::Text},
-        {"LENGTH", 1, 1, Kind::Number}, {"INSTR", 2, 4, Kind::Number}, {"LPAD", 2, 3, Kind::Text},
-        {"RPAD", 2, 3, Kind::Text},   {"REPLACE", 2, 3, Kind::Text},
-    };
-    for (const TextFunction& f : textFunctions) {
-        if (name != QLatin1String(f.name))
-            continue;
-        expect(f.min, f.max);
-        v[0] = coerce(v[0], Kind::Text);
-        return Value{callSql(QStringLiteral("ORA_") + name, v), f.result};
-    }
-    throw invalidIdentifier(e.name);
+    const TextFunction* f = textFunction(name);
+    if (!f)
+        throw invalidIdentifier(e.name);
+    expect(f->minArgs, f->maxArgs);
+    v[0] = coerce(v[0], Kind::Text);
+    return Value{callSql(QStringLiteral("ORA_") + name, v), f->result};
 }
 
 Value StatementTranslator::decode(const Expr& e, Scope& scope)
 {
     const int n = static_cast<int>(e.args.size());
     if (n < 3)
-        throw Error::oracle(938, QStringLiteral("não há argumentos suficientes para a função"));
+        throw notEnoughArguments();
     Value subject = expr(*e.args[0], scope);
     std::vector<Value> searches;
     std::vector<Value> results;
@@ -572,10 +360,7 @@ Value StatementTranslator::decode(const Expr& e, Scope& scope)
         otherwise = expr(*e.args[n - 1], scope);
 
     // Oracle compares in the type of the first search value that is not NULL.
-    std::vector<const Value*> searchPtrs;
-    for (const Value& s : searches)
-        searchPtrs.push_back(&s);
-    const Kind compareKind = firstKind(searchPtrs);
+    const Kind compareKind = firstKind(searches);
     if (isConcrete(compareKind)) {
         subject = coerce(subject, compareKind);
         for (Value& s : searches)
