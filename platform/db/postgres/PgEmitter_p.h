@@ -45,14 +45,19 @@ public:
     Value expr(const Expr& e, Scope& scope);
     Value coerce(Value v, Kind target) const;
 
+    // What the walk both homes share (oracle/Walk.h) asks of this dialect.
+    void coercePair(Value& a, Value& b) const;
+    QString nullSafeMatch(const QString& subject, const QString& search) const;
+    bool convertsResult(Kind resultKind) const;
+    QString subquery(const Query& q, const Scope& scope, Kind* firstKind, bool singleColumn);
+    Source tableSource(const DottedName& table, const std::optional<Name>& alias);
+
 private:
     QString queryBlock(const QueryBlock& b, const Scope* parent, std::vector<Column>& columns,
                        const std::vector<OrderItem>* orderBy);
-    Source tableSource(const DottedName& table, const std::optional<Name>& alias);
     Source viewSource(const FromItem& f, const Scope* parent);
     void selectItems(const QueryBlock& b, Scope& scope, QStringList& sql, std::vector<Column>& columns);
     QString compoundOrderList(const std::vector<OrderItem>& items, const std::vector<Column>& columns);
-    QString subquery(const Query& q, const Scope& scope, Kind* firstKind, bool singleColumn);
 
     Value column(const Expr& e, Scope& scope);
     // SYSDATE, USER and ROWNUM, for a name no source has.
@@ -61,8 +66,6 @@ private:
     Value builtin(const Expr& e, Scope& scope);
     Value routine(const Expr& e, Scope& scope, const DottedName& name);
     Value sequenceValue(const Expr& e, const DottedName& name);
-    Value decode(const Expr& e, Scope& scope);
-    Value caseExpr(const Expr& e, Scope& scope);
     Value comparison(const Expr& e, Scope& scope);
     std::optional<Value> switchedFilter(const Expr& e, Scope& scope);
     Value arithmetic(const Expr& e, Scope& scope);

@@ -9,6 +9,7 @@
 #include "../oracle/SemanticErrors.h"
 #include "../oracle/SqlText.h"
 #include "../oracle/StackHeadroom.h"
+#include "../oracle/Walk.h"
 #include "PgEmitter_p.h"
 
 #include <QDate>
@@ -69,17 +70,26 @@ Value Emitter::coerce(Value v, Kind target) const
     return v;
 }
 
-namespace {
-
-void coercePair(const Emitter& t, Value& a, Value& b)
+// As Oracle, the text side of a comparison with a number or a date is
+// converted; a NULL is typed too, which PostgreSQL needs.
+void Emitter::coercePair(Value& a, Value& b) const
 {
     if (isNumberOrDate(a.kind) && (isTextOrUnknown(b.kind) || b.kind == Kind::Null))
-        b = t.coerce(b, a.kind);
+        b = coerce(b, a.kind);
     else if (isNumberOrDate(b.kind) && (isTextOrUnknown(a.kind) || a.kind == Kind::Null))
-        a = t.coerce(a, b.kind);
+        a = coerce(a, b.kind);
 }
 
-} // namespace
+QString Emitter::nullSafeMatch(const QString& subject, const QString& search) const
+{
+    return QStringLiteral("%1 IS NOT DISTINCT FROM %2").arg(subject, search);
+}
+
+// PostgreSQL takes no mix of types among the results of a CASE.
+bool Emitter::convertsResult(Kind resultKind) const
+{
+    return isConcrete(resultKind);
+}
 
 std::vector<Value> Emitter::args(const Expr& e, Scope& scope)
 {
@@ -123,12 +133,8 @@ Value Emitter::expr(const Expr& e, Scope& scope)
         return Value{QStringLiteral("(- %1)").arg(v.sql), Kind::Number, v.notNull};
     }
     case Expr::Type::Binary: {
-        if (e.op == QLatin1String("AND") || e.op == QLatin1String("OR")) {
-            const OperandOf operand(scope, OperandOf::Operator::Or, e.op == QLatin1String("OR"));
-            const Value a = expr(*e.args[0], scope);
-            const Value b = expr(*e.args[1], scope);
-            return Value{QStringLiteral("(%1 %2 %3)").arg(a.sql, e.op, b.sql), Kind::Number};
-        }
+        if (e.op == QLatin1String("AND") || e.op == QLatin1String("OR"))
+            return commonForm(*this, e, scope);
         static const QStringList arithmeticOps = {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"),
                                                   QStringLiteral("/")};
         return arithmeticOps.contains(e.op) ? arithmetic(e, scope) : comparison(e, scope);
@@ -155,18 +161,7 @@ Value Emitter::expr(const Expr& e, Scope& scope)
         return Value{QStringLiteral("NULLIF(%1, '')").arg(joined), Kind::Text, false};
     }
     case Expr::Type::Case:
-        return caseExpr(e, scope);
-    case Expr::Type::Between: {
-        Value x = expr(*e.args[0], scope);
-        Value low = expr(*e.args[1], scope);
-        Value high = expr(*e.args[2], scope);
-        coercePair(*this, x, low);
-        coercePair(*this, x, high);
-        coercePair(*this, x, low);
-        return Value{QStringLiteral("(%1 %2BETWEEN %3 AND %4)")
-                         .arg(x.sql, e.negated ? QStringLiteral("NOT ") : QString(), low.sql, high.sql),
-                     Kind::Number};
-    }
+        return caseExpression(*this, e, scope);
     case Expr::Type::InList: {
         std::vector<Value> items;
         {
@@ -191,27 +186,6 @@ Value Emitter::expr(const Expr& e, Scope& scope)
                          .arg(x.sql, e.negated ? QStringLiteral("NOT ") : QString(), list.join(QStringLiteral(", "))),
                      Kind::Number};
     }
-    case Expr::Type::InQuery: {
-        Value x;
-        {
-            const OperandOf operand(scope, OperandOf::Operator::In);
-            x = expr(*e.args[0], scope);
-        }
-        Kind k = Kind::Unknown;
-        const QString sub = subquery(*e.query, scope, &k, true);
-        if (isNumberOrDate(k))
-            x = coerce(x, k);
-        return Value{QStringLiteral("(%1 %2IN (%3))").arg(x.sql, e.negated ? QStringLiteral("NOT ") : QString(), sub),
-                     Kind::Number};
-    }
-    case Expr::Type::Exists:
-        return Value{QStringLiteral("(%1EXISTS (%2))")
-                         .arg(e.negated ? QStringLiteral("NOT ") : QString(), subquery(*e.query, scope, nullptr, false)),
-                     Kind::Number};
-    case Expr::Type::IsNull:
-        return Value{QStringLiteral("(%1 IS %2NULL)")
-                         .arg(expr(*e.args[0], scope).sql, e.negated ? QStringLiteral("NOT ") : QString()),
-                     Kind::Number};
     case Expr::Type::Like: {
         std::vector<Value> parts = args(e, scope);
         for (Value& p : parts)
@@ -223,11 +197,12 @@ Value Emitter::expr(const Expr& e, Scope& scope)
                          .arg(parts[0].sql, e.negated ? QStringLiteral("NOT ") : QString(), parts[1].sql, escape),
                      Kind::Number};
     }
-    case Expr::Type::Subquery: {
-        Kind k = Kind::Unknown;
-        const QString sub = subquery(*e.query, scope, &k, true);
-        return Value{QLatin1Char('(') + sub + QLatin1Char(')'), k};
-    }
+    case Expr::Type::Between:
+    case Expr::Type::InQuery:
+    case Expr::Type::Exists:
+    case Expr::Type::IsNull:
+    case Expr::Type::Subquery:
+        return commonForm(*this, e, scope);
     }
     return Value{QStringLiteral("NULL"), Kind::Null};
 }
@@ -299,32 +274,13 @@ Value Emitter::builtin(const Expr& e, Scope& scope)
     const int n = static_cast<int>(e.args.size());
     auto expect = [&](int min, int max) { expectArguments(n, min, max); };
 
-    if (isAggregate(name) || isRanking(name)) {
-        checkAggregateCall(e);
-        QString sql;
-        Kind kind = Kind::Number;
-        if (isRanking(name)) {
-            sql = name.toLower() + QStringLiteral("()");
-        } else if (e.starArg) {
-            sql = QStringLiteral("count(*)");
-        } else {
-            Value v = expr(*e.args[0], scope);
-            if (name == QLatin1String("SUM") || name == QLatin1String("AVG"))
-                v = coerce(v, Kind::Number);
-            if (name == QLatin1String("MIN") || name == QLatin1String("MAX"))
-                kind = v.kind;
-            sql = name.toLower() + QLatin1Char('(') + (e.distinct ? QStringLiteral("DISTINCT ") : QString()) + v.sql
-                + QLatin1Char(')');
-        }
-        if (e.over)
-            sql += windowClause(*e.over, [&](const Expr& x) { return expr(x, scope); });
-        return Value{sql, kind, aggregateNeverNull(name)};
-    }
+    if (isAggregate(name) || isRanking(name))
+        return aggregateCall(*this, e, scope, [](const QString& function) { return function.toLower(); });
     if (e.over)
         throw windowNotAllowed(name);
 
     if (name == QLatin1String("DECODE"))
-        return decode(e, scope);
+        return decodeCall(*this, e, scope);
 
     std::vector<Value> v = args(e, scope);
     auto unify = [&](std::vector<Value>& values) {
@@ -355,7 +311,7 @@ Value Emitter::builtin(const Expr& e, Scope& scope)
     }
     if (name == QLatin1String("NULLIF")) {
         expect(2, 2);
-        coercePair(*this, v[0], v[1]);
+        coercePair(v[0], v[1]);
         return Value{callSql(QStringLiteral("NULLIF"), v), v[0].kind};
     }
     if (name == QLatin1String("GREATEST") || name == QLatin1String("LEAST")) {
@@ -499,87 +455,6 @@ Value Emitter::builtin(const Expr& e, Scope& scope)
     return Value{QStringLiteral("CASE WHEN %1 IS NULL THEN %2 ELSE %3 END").arg(search.sql, s, replaced), Kind::Text};
 }
 
-Value Emitter::decode(const Expr& e, Scope& scope)
-{
-    const int n = static_cast<int>(e.args.size());
-    if (n < 3)
-        throw notEnoughArguments();
-    Value subject = expr(*e.args[0], scope);
-    std::vector<Value> searches;
-    std::vector<Value> results;
-    bool literalSearches = true;
-    for (int i = 1; i + 1 < n; i += 2) {
-        searches.push_back(expr(*e.args[i], scope));
-        results.push_back(expr(*e.args[i + 1], scope));
-        literalSearches = literalSearches && isNonNullLiteral(*e.args[i]);
-    }
-    std::optional<Value> otherwise;
-    if (n % 2 == 0)
-        otherwise = expr(*e.args[n - 1], scope);
-
-    const Kind compareKind = firstKind(searches);
-    if (isConcrete(compareKind)) {
-        subject = coerce(subject, compareKind);
-        for (Value& s : searches)
-            s = coerce(s, compareKind);
-    }
-    const Kind kind = resultKind(results, otherwise);
-    auto result = [&](const Value& r) { return isConcrete(kind) ? coerce(r, kind).sql : r.sql; };
-
-    // NULL matches NULL in DECODE; a simple CASE (which the planner folds
-    // when the subject is a bound value) is enough when no search value can
-    // be NULL.
-    QString sql = literalSearches ? QStringLiteral("CASE %1").arg(subject.sql) : QStringLiteral("CASE");
-    for (std::size_t i = 0; i < searches.size(); ++i) {
-        if (literalSearches)
-            sql += QStringLiteral(" WHEN %1 THEN %2").arg(searches[i].sql, result(results[i]));
-        else
-            sql += QStringLiteral(" WHEN %1 IS NOT DISTINCT FROM %2 THEN %3").arg(subject.sql, searches[i].sql, result(results[i]));
-    }
-    if (otherwise)
-        sql += QStringLiteral(" ELSE ") + result(*otherwise);
-    return Value{sql + QStringLiteral(" END"), kind, neverNull(results, otherwise)};
-}
-
-Value Emitter::caseExpr(const Expr& e, Scope& scope)
-{
-    const std::size_t pairsEnd = e.args.size() - 1;
-    std::optional<Value> operand;
-    if (e.args.front())
-        operand = expr(*e.args.front(), scope);
-    std::vector<Value> whens;
-    std::vector<Value> thens;
-    for (std::size_t i = 1; i < pairsEnd; i += 2) {
-        whens.push_back(expr(*e.args[i], scope));
-        thens.push_back(expr(*e.args[i + 1], scope));
-    }
-    std::optional<Value> otherwise;
-    if (e.args.back())
-        otherwise = expr(*e.args.back(), scope);
-
-    if (operand) {
-        Kind k = operand->kind;
-        for (std::size_t i = 0; i < whens.size() && !isNumberOrDate(k); ++i) {
-            if (isNumberOrDate(whens[i].kind))
-                k = whens[i].kind;
-        }
-        if (isNumberOrDate(k)) {
-            *operand = coerce(*operand, k);
-            for (Value& w : whens)
-                w = coerce(w, k);
-        }
-    }
-    const Kind kind = resultKind(thens, otherwise);
-    auto result = [&](const Value& r) { return isConcrete(kind) ? coerce(r, kind).sql : r.sql; };
-
-    QString sql = operand ? QStringLiteral("CASE ") + operand->sql : QStringLiteral("CASE");
-    for (std::size_t i = 0; i < whens.size(); ++i)
-        sql += QStringLiteral(" WHEN %1 THEN %2").arg(whens[i].sql, result(thens[i]));
-    if (otherwise)
-        sql += QStringLiteral(" ELSE ") + result(*otherwise);
-    return Value{sql + QStringLiteral(" END"), kind, neverNull(thens, otherwise)};
-}
-
 namespace {
 
 // DECODE(:p, k, x, :p): the ERP's way to switch a filter off with a value
@@ -628,10 +503,10 @@ std::optional<Value> Emitter::switchedFilter(const Expr& e, Scope& scope)
         off = QStringLiteral("%1 IS NULL").arg(p.sql);
     } else {
         Value pk = p;
-        coercePair(*this, pk, k);
+        coercePair(pk, k);
         off = QStringLiteral("%1 = %2").arg(pk.sql, k.sql);
     }
-    coercePair(*this, x, p);
+    coercePair(x, p);
     return Value{QStringLiteral("((%1 AND %2 IS NOT NULL) OR %2 = %3)").arg(off, x.sql, p.sql), Kind::Number};
 }
 
@@ -641,7 +516,7 @@ Value Emitter::comparison(const Expr& e, Scope& scope)
         return *switched;
     Value a = expr(*e.args[0], scope);
     Value b = expr(*e.args[1], scope);
-    coercePair(*this, a, b);
+    coercePair(a, b);
     const QString op = e.op == QLatin1String("!=") || e.op == QLatin1String("^=") ? QStringLiteral("<>") : e.op;
     return Value{QStringLiteral("(%1 %2 %3)").arg(a.sql, op, b.sql), Kind::Number};
 }

@@ -8,6 +8,7 @@
 #include "../oracle/SemanticErrors.h"
 #include "../oracle/SqlText.h"
 #include "../oracle/StackHeadroom.h"
+#include "../oracle/Walk.h"
 #include "PgEmitter_p.h"
 
 #include <algorithm>
@@ -150,38 +151,14 @@ QString Emitter::queryBlock(const QueryBlock& b, const Scope* parent, std::vecto
     for (const FromItem& f : b.from)
         scope.sources.push_back(f.query ? viewSource(f, parent) : tableSource(f.table, f.alias));
 
-    OuterJoinPlan joins(scope.sources.size());
-    for (const Expr* c : conjuncts(b.where.get())) {
-        ConjunctUse use;
-        scope.conjunct = &use;
-        const Value v = expr(*c, scope);
-        scope.conjunct = nullptr;
-        joins.add(v.sql, use);
-    }
-    joins.settle(scope);
-
+    const OuterJoinPlan joins = whereClause(*this, b, scope);
     QStringList items;
     selectItems(b, scope, items, columns);
-
     // PostgreSQL binds a JOIN tighter than a comma: the ON condition of a
     // LEFT JOIN after "a, b" could see b only. Joined with CROSS JOIN the
     // inner tables form one item that every ON condition sees.
     const QString innerSeparator = joins.anyOuterJoin() ? QStringLiteral(" CROSS JOIN ") : QStringLiteral(", ");
-    QString sql = QStringLiteral("SELECT ");
-    if (b.distinct)
-        sql += QStringLiteral("DISTINCT ");
-    sql += items.join(QStringLiteral(", "));
-    sql += QStringLiteral(" FROM ") + joins.fromClause(scope, innerSeparator);
-    if (!joins.filters().isEmpty())
-        sql += QStringLiteral(" WHERE ") + joins.filters().join(QStringLiteral(" AND "));
-    if (!b.groupBy.empty()) {
-        QStringList group;
-        for (const ExprPtr& g : b.groupBy)
-            group << expr(*g, scope).sql;
-        sql += QStringLiteral(" GROUP BY ") + group.join(QStringLiteral(", "));
-    }
-    if (b.having)
-        sql += QStringLiteral(" HAVING ") + expr(*b.having, scope).sql;
+    QString sql = selectText(*this, b, scope, items, joins, innerSeparator);
     // Kept also in inline views: it is what the ERP's statements rely on to
     // run their routines once per row, and PostgreSQL does not merge a view
     // that sorts. PostgreSQL sorts NULLs as Oracle does by default; the NULLS
@@ -242,24 +219,14 @@ QString Emitter::subquery(const Query& q, const Scope& scope, Kind* firstKind, b
 QString Emitter::insert(const InsertStmt& s)
 {
     const Source table = tableSource(s.target.table, s.target.alias);
-    std::vector<Column> targets;
-    if (s.columns.empty())
-        targets = table.columns;
-    for (const Name& c : s.columns)
-        targets.push_back(targetColumn(table, c));
+    const std::vector<Column> targets = insertTargets(table, s.columns);
     QStringList names;
     for (const Column& c : targets)
         names << quoteIdentifier(c.sqlName);
     const QString head = QStringLiteral("INSERT INTO ") + table.sqlText + QStringLiteral(" (")
         + names.join(QStringLiteral(", ")) + QStringLiteral(") ");
-    auto checkCount = [&](std::size_t given) {
-        if (given < targets.size())
-            throw notEnoughValues();
-        if (given > targets.size())
-            throw tooManyValues();
-    };
     if (!s.query) {
-        checkCount(s.values.size());
+        checkValueCount(s.values.size(), targets.size());
         Scope scope;
         QStringList values;
         for (std::size_t i = 0; i < targets.size(); ++i)
@@ -267,7 +234,7 @@ QString Emitter::insert(const InsertStmt& s)
         return head + QStringLiteral("VALUES (") + values.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
     QueryResult source = query(*s.query, nullptr);
-    checkCount(source.columns.size());
+    checkValueCount(source.columns.size(), targets.size());
     QStringList converted;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const QString ref = QStringLiteral("\"ora$i\".") + quoteIdentifier(source.columns[i].sqlName);
@@ -279,28 +246,12 @@ QString Emitter::insert(const InsertStmt& s)
 
 QString Emitter::update(const UpdateStmt& s)
 {
-    Scope scope;
-    scope.sources.push_back(tableSource(s.target.table, s.target.alias));
-    const Source& table = scope.sources.front();
-    QStringList sets;
-    for (const auto& [column, value] : s.assignments) {
-        const Column& c = targetColumn(table, column);
-        sets << quoteIdentifier(c.sqlName) + QStringLiteral(" = ") + coerce(expr(*value, scope), c.kind).sql;
-    }
-    QString sql = QStringLiteral("UPDATE ") + targetText(table) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
-    if (s.where)
-        sql += QStringLiteral(" WHERE ") + expr(*s.where, scope).sql;
-    return sql;
+    return updateStatement(*this, s);
 }
 
 QString Emitter::remove(const DeleteStmt& s)
 {
-    Scope scope;
-    scope.sources.push_back(tableSource(s.target.table, s.target.alias));
-    QString sql = QStringLiteral("DELETE FROM ") + targetText(scope.sources.front());
-    if (s.where)
-        sql += QStringLiteral(" WHERE ") + expr(*s.where, scope).sql;
-    return sql;
+    return deleteStatement(*this, s);
 }
 
 QString Emitter::call(const CallStmt& s)

@@ -10,6 +10,7 @@
 #include "../oracle/SemanticErrors.h"
 #include "../oracle/SqlText.h"
 #include "../oracle/StackHeadroom.h"
+#include "../oracle/Walk.h"
 
 #include <algorithm>
 #include <limits>
@@ -117,34 +118,10 @@ QString StatementTranslator::queryBlock(const QueryBlock& b, const Scope* parent
     for (const FromItem& f : b.from)
         scope.sources.push_back(f.query ? viewSource(f, parent, viewsOrdered) : tableSource(f.table, f.alias));
 
-    OuterJoinPlan joins(scope.sources.size());
-    for (const Expr* c : conjuncts(b.where.get())) {
-        ConjunctUse use;
-        scope.conjunct = &use;
-        const Value v = expr(*c, scope);
-        scope.conjunct = nullptr;
-        joins.add(v.sql, use);
-    }
-    joins.settle(scope);
-
+    const OuterJoinPlan joins = whereClause(*this, b, scope);
     QStringList items;
     selectItems(b, scope, items, columns);
-
-    QString sql = QStringLiteral("SELECT ");
-    if (b.distinct)
-        sql += QStringLiteral("DISTINCT ");
-    sql += items.join(QStringLiteral(", "));
-    sql += QStringLiteral(" FROM ") + joins.fromClause(scope, QStringLiteral(", "));
-    if (!joins.filters().isEmpty())
-        sql += QStringLiteral(" WHERE ") + joins.filters().join(QStringLiteral(" AND "));
-    if (!b.groupBy.empty()) {
-        QStringList group;
-        for (const ExprPtr& g : b.groupBy)
-            group << expr(*g, scope).sql;
-        sql += QStringLiteral(" GROUP BY ") + group.join(QStringLiteral(", "));
-    }
-    if (b.having)
-        sql += QStringLiteral(" HAVING ") + expr(*b.having, scope).sql;
+    QString sql = selectText(*this, b, scope, items, joins, QStringLiteral(", "));
     if (orderBy && !orderBy->empty()) {
         // Translated even when left out: its mistakes are still errors. One
         // with a parameter stays, so that every parameter number is bound.
@@ -242,26 +219,15 @@ QString StatementTranslator::withClause() const
 QString StatementTranslator::insert(const InsertStmt& s)
 {
     const Source table = tableSource(s.target.table, s.target.alias);
-    std::vector<Column> targets;
-    if (s.columns.empty())
-        targets = table.columns;
-    for (const Name& c : s.columns)
-        targets.push_back(targetColumn(table, c));
+    const std::vector<Column> targets = insertTargets(table, s.columns);
     QStringList names;
     for (const Column& c : targets)
         names << quoteIdentifier(c.sqlName);
     const QString head = QStringLiteral("INSERT INTO ") + table.sqlText + QStringLiteral(" (")
         + names.join(QStringLiteral(", ")) + QStringLiteral(") ");
 
-    auto checkCount = [&](std::size_t given) {
-        if (given < targets.size())
-            throw notEnoughValues();
-        if (given > targets.size())
-            throw tooManyValues();
-    };
-
     if (!s.query) {
-        checkCount(s.values.size());
+        checkValueCount(s.values.size(), targets.size());
         Scope scope;
         QStringList values;
         for (std::size_t i = 0; i < targets.size(); ++i)
@@ -270,7 +236,7 @@ QString StatementTranslator::insert(const InsertStmt& s)
     }
 
     QueryResult source = query(*s.query, nullptr);
-    checkCount(source.columns.size());
+    checkValueCount(source.columns.size(), targets.size());
     // Texts into NUMBER or DATE columns convert as Oracle converts them.
     QStringList converted;
     bool anyConversion = false;
@@ -288,28 +254,12 @@ QString StatementTranslator::insert(const InsertStmt& s)
 
 QString StatementTranslator::update(const UpdateStmt& s)
 {
-    Scope scope;
-    scope.sources.push_back(tableSource(s.target.table, s.target.alias));
-    const Source& table = scope.sources.front();
-    QStringList sets;
-    for (const auto& [column, value] : s.assignments) {
-        const Column& c = targetColumn(table, column);
-        sets << quoteIdentifier(c.sqlName) + QStringLiteral(" = ") + coerce(expr(*value, scope), c.kind).sql;
-    }
-    QString sql = QStringLiteral("UPDATE ") + targetText(table) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
-    if (s.where)
-        sql += QStringLiteral(" WHERE ") + expr(*s.where, scope).sql;
-    return sql;
+    return updateStatement(*this, s);
 }
 
 QString StatementTranslator::remove(const DeleteStmt& s)
 {
-    Scope scope;
-    scope.sources.push_back(tableSource(s.target.table, s.target.alias));
-    QString sql = QStringLiteral("DELETE FROM ") + targetText(scope.sources.front());
-    if (s.where)
-        sql += QStringLiteral(" WHERE ") + expr(*s.where, scope).sql;
-    return sql;
+    return deleteStatement(*this, s);
 }
 
 QString StatementTranslator::call(const CallStmt& s)

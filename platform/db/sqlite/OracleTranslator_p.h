@@ -55,14 +55,19 @@ public:
     Value expr(const ast::Expr& e, Scope& scope);
     Value coerce(Value v, Kind target) const;
 
+    // What the walk both homes share (oracle/Walk.h) asks of this dialect.
+    void coercePair(Value& a, Value& b) const;
+    QString nullSafeMatch(const QString& subject, const QString& search) const;
+    bool convertsResult(Kind resultKind) const;
+    QString subquery(const ast::Query& q, const Scope& scope, Kind* firstKind, bool singleColumn);
+    Source tableSource(const ast::DottedName& table, const std::optional<ast::Name>& alias);
+
 private:
     QString queryBlock(const ast::QueryBlock& b, const Scope* parent, std::vector<Column>& columns,
                        const std::vector<ast::OrderItem>* orderBy, bool ordered);
-    Source tableSource(const ast::DottedName& table, const std::optional<ast::Name>& alias);
     Source viewSource(const ast::FromItem& f, const Scope* parent, bool ordered);
     void selectItems(const ast::QueryBlock& b, Scope& scope, QStringList& sql, std::vector<Column>& columns);
     QString compoundOrderList(const std::vector<ast::OrderItem>& items, const std::vector<Column>& columns);
-    QString subquery(const ast::Query& q, const Scope& scope, Kind* firstKind, bool singleColumn);
     // A sub-query of a block under `parent`: its text, or, when it nests
     // deep and refers to nothing outside itself, the name of a query of the
     // WITH clause that holds it (`*named` set).
@@ -74,8 +79,6 @@ private:
     Value call(const ast::Expr& e, Scope& scope);
     Value builtin(const ast::Expr& e, Scope& scope);
     Value routine(const ast::Expr& e, Scope& scope, const ast::DottedName& name);
-    Value decode(const ast::Expr& e, Scope& scope);
-    Value caseExpr(const ast::Expr& e, Scope& scope);
     Value comparison(const ast::Expr& e, Scope& scope);
     Value arithmetic(const ast::Expr& e, Scope& scope);
     std::vector<Value> args(const ast::Expr& e, Scope& scope);
