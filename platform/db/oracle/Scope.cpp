@@ -56,6 +56,22 @@ OperandOf::~OperandOf()
         --*depth_;
 }
 
+Scope blockScope(const Scope* parent)
+{
+    Scope scope;
+    scope.parent = parent;
+    scope.level = parent ? parent->level + 1 : 0;
+    return scope;
+}
+
+Source namedSource(const DottedName& table, const std::optional<Name>& alias)
+{
+    Source s;
+    s.exposed = alias ? alias->text : table.back().text;
+    s.sqlAlias = s.exposed;
+    return s;
+}
+
 const Column* findColumn(const std::vector<Column>& columns, const QString& name)
 {
     for (const Column& c : columns) {

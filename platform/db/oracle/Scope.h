@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace db::oracle {
@@ -72,6 +73,13 @@ public:
 private:
     int* depth_ = nullptr;
 };
+
+// The scope of a query block under `parent` (none for a statement's own).
+Scope blockScope(const Scope* parent);
+
+// A table's source as a FROM item or DML target names it: exposed (and
+// written) under its alias, else its own name.
+Source namedSource(const ast::DottedName& table, const std::optional<ast::Name>& alias);
 
 // The column of that name (case-insensitive), or null.
 const Column* findColumn(const std::vector<Column>& columns, const QString& name);

@@ -6,9 +6,11 @@
 //
 //   Value expr(const ast::Expr&, Scope&);            an expression, emitted
 //   Value coerce(Value, Kind) const;                 Oracle's implicit conversion
-//   void coercePair(Value&, Value&) const;           the conversions of a comparison
+//   bool typesNulls() const;                         whether a NULL that meets a number or a
+//                                                    date is converted to its type, as a text is
 //   QString subquery(const ast::Query&, const Scope&, Kind* firstKind, bool singleColumn);
 //   Source tableSource(const ast::DottedName&, const std::optional<ast::Name>&);
+//   QueryResult query(const ast::Query&, const Scope* parent);
 //   QString nullSafeMatch(const QString& subject, const QString& search) const;
 //                                                    DECODE's comparison, where NULL matches NULL
 //   bool convertsResult(Kind resultKind) const;     whether CASE and DECODE convert each
@@ -36,8 +38,26 @@ namespace db::oracle {
 template <class Emitter>
 using ValueOf = decltype(std::declval<Emitter&>().expr(std::declval<const ast::Expr&>(), std::declval<Scope&>()));
 
-// AND and OR, BETWEEN, IN with a sub-query, EXISTS, IS NULL and a scalar
-// sub-query: forms whose SQL both dialects share.
+// What Oracle converts to a number or a date it meets: a text, a parameter
+// of unknown type, and (where the dialect types them) a NULL.
+template <class Emitter>
+bool convertsToWhatItMeets(const Emitter& em, Kind k)
+{
+    return isTextOrUnknown(k) || (k == Kind::Null && em.typesNulls());
+}
+
+// Oracle converts the text side of a comparison with a number or a date.
+template <class Emitter, class Value>
+void coercePair(const Emitter& em, Value& a, Value& b)
+{
+    if (isNumberOrDate(a.kind) && convertsToWhatItMeets(em, b.kind))
+        b = em.coerce(b, a.kind);
+    else if (isNumberOrDate(b.kind) && convertsToWhatItMeets(em, a.kind))
+        a = em.coerce(a, b.kind);
+}
+
+// AND and OR, BETWEEN, IN, EXISTS, IS NULL and a scalar sub-query: forms
+// whose SQL both dialects share.
 template <class Emitter>
 ValueOf<Emitter> commonForm(Emitter& em, const ast::Expr& e, Scope& scope)
 {
@@ -57,10 +77,31 @@ ValueOf<Emitter> commonForm(Emitter& em, const ast::Expr& e, Scope& scope)
         Value high = em.expr(*e.args[2], scope);
         // The subject meets both bounds; a text subject takes the type of
         // the first typed bound, and then converts the other bound too.
-        em.coercePair(x, low);
-        em.coercePair(x, high);
-        em.coercePair(x, low);
+        coercePair(em, x, low);
+        coercePair(em, x, high);
+        coercePair(em, x, low);
         return Value{QStringLiteral("(%1 %2BETWEEN %3 AND %4)").arg(x.sql, negation, low.sql, high.sql), Kind::Number};
+    }
+    case Type::InList: {
+        // A text subject takes the type of the first number or date of the
+        // list; the list then converts to the subject's type.
+        std::vector<Value> items;
+        {
+            const OperandOf operand(scope, OperandOf::Operator::In);
+            for (const ast::ExprPtr& a : e.args)
+                items.push_back(em.expr(*a, scope));
+        }
+        Value& x = items.front();
+        if (convertsToWhatItMeets(em, x.kind)) {
+            for (std::size_t i = 1; i < items.size() && !isNumberOrDate(x.kind); ++i) {
+                if (isNumberOrDate(items[i].kind))
+                    x = em.coerce(x, items[i].kind);
+            }
+        }
+        QStringList list;
+        for (std::size_t i = 1; i < items.size(); ++i)
+            list << (isNumberOrDate(x.kind) ? em.coerce(items[i], x.kind).sql : items[i].sql);
+        return Value{QStringLiteral("(%1 %2IN (%3))").arg(x.sql, negation, list.join(QStringLiteral(", "))), Kind::Number};
     }
     case Type::InQuery: {
         Value x;
@@ -254,10 +295,75 @@ QString selectText(Emitter& em, const ast::QueryBlock& b, Scope& scope, const QS
     return sql;
 }
 
+// The branches of a query joined by their set operators, their columns
+// merged (mergeBranch). `block(b, orderBy, columns)` emits one branch and
+// fills its columns; orderBy is the query's own for a query of one branch,
+// null for a branch of a compound one (whose ORDER BY is the caller's).
+template <class BlockFn>
+QueryResult compoundQuery(const ast::Query& q, BlockFn block)
+{
+    QueryResult r;
+    const bool compound = q.blocks.size() > 1;
+    QStringList parts;
+    for (std::size_t i = 0; i < q.blocks.size(); ++i) {
+        std::vector<Column> columns;
+        parts << block(q.blocks[i], compound ? nullptr : &q.orderBy, columns);
+        if (i == 0) {
+            r.columns = std::move(columns);
+            continue;
+        }
+        mergeBranch(r.columns, columns);
+        parts.last().prepend(setOperatorText(q.setOps[i - 1]) + QLatin1Char(' '));
+    }
+    r.sql = parts.join(QLatin1Char(' '));
+    return r;
+}
+
 // The columns an INSERT fills: those it names, or all of the table's.
 std::vector<Column> insertTargets(const Source& table, const std::vector<ast::Name>& named);
 // An INSERT's values against its columns (ORA-00947, ORA-00913).
 void checkValueCount(std::size_t given, std::size_t expected);
+
+// INSERT, with VALUES or a query, each value converted to its column's kind
+// as Oracle converts it. The query's rows are read through a view that
+// converts them; `keepQueryWhenNothingConverts` writes the query as it is
+// when no column needs a conversion.
+template <class Emitter>
+QString insertStatement(Emitter& em, const ast::InsertStmt& s, bool keepQueryWhenNothingConverts)
+{
+    using Value = ValueOf<Emitter>;
+    const Source table = em.tableSource(s.target.table, s.target.alias);
+    const std::vector<Column> targets = insertTargets(table, s.columns);
+    QStringList names;
+    for (const Column& c : targets)
+        names << quoteIdentifier(c.sqlName);
+    const QString head = QStringLiteral("INSERT INTO ") + table.sqlText + QStringLiteral(" (")
+        + names.join(QStringLiteral(", ")) + QStringLiteral(") ");
+
+    if (!s.query) {
+        checkValueCount(s.values.size(), targets.size());
+        Scope scope;
+        QStringList values;
+        for (std::size_t i = 0; i < targets.size(); ++i)
+            values << em.coerce(em.expr(*s.values[i], scope), targets[i].kind).sql;
+        return head + QStringLiteral("VALUES (") + values.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+
+    const QueryResult source = em.query(*s.query, nullptr);
+    checkValueCount(source.columns.size(), targets.size());
+    QStringList converted;
+    bool anyConversion = false;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const QString ref = QStringLiteral("\"ora$i\".") + quoteIdentifier(source.columns[i].sqlName);
+        const Value v = em.coerce(Value{ref, source.columns[i].kind}, targets[i].kind);
+        anyConversion = anyConversion || v.sql != ref;
+        converted << v.sql;
+    }
+    if (!anyConversion && keepQueryWhenNothingConverts)
+        return head + source.sql;
+    return head + QStringLiteral("SELECT ") + converted.join(QStringLiteral(", ")) + QStringLiteral(" FROM (")
+        + source.sql + QStringLiteral(") AS \"ora$i\"");
+}
 
 // UPDATE, each value converted to its column's kind.
 template <class Emitter>

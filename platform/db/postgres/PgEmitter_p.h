@@ -46,7 +46,7 @@ public:
     Value coerce(Value v, Kind target) const;
 
     // What the walk both homes share (oracle/Walk.h) asks of this dialect.
-    void coercePair(Value& a, Value& b) const;
+    bool typesNulls() const;
     QString nullSafeMatch(const QString& subject, const QString& search) const;
     bool convertsResult(Kind resultKind) const;
     QString subquery(const Query& q, const Scope& scope, Kind* firstKind, bool singleColumn);

@@ -70,14 +70,11 @@ Value Emitter::coerce(Value v, Kind target) const
     return v;
 }
 
-// As Oracle, the text side of a comparison with a number or a date is
-// converted; a NULL is typed too, which PostgreSQL needs.
-void Emitter::coercePair(Value& a, Value& b) const
+// PostgreSQL types a NULL from what it meets, and may refuse to: a NULL
+// that meets a number or a date is given its type.
+bool Emitter::typesNulls() const
 {
-    if (isNumberOrDate(a.kind) && (isTextOrUnknown(b.kind) || b.kind == Kind::Null))
-        b = coerce(b, a.kind);
-    else if (isNumberOrDate(b.kind) && (isTextOrUnknown(a.kind) || a.kind == Kind::Null))
-        a = coerce(a, b.kind);
+    return true;
 }
 
 QString Emitter::nullSafeMatch(const QString& subject, const QString& search) const
@@ -162,30 +159,6 @@ Value Emitter::expr(const Expr& e, Scope& scope)
     }
     case Expr::Type::Case:
         return caseExpression(*this, e, scope);
-    case Expr::Type::InList: {
-        std::vector<Value> items;
-        {
-            const OperandOf operand(scope, OperandOf::Operator::In);
-            items = args(e, scope);
-        }
-        Value& x = items.front();
-        if (isTextOrUnknown(x.kind) || x.kind == Kind::Null) {
-            for (std::size_t i = 1; i < items.size() && !isNumberOrDate(x.kind); ++i) {
-                if (isNumberOrDate(items[i].kind))
-                    x = coerce(x, items[i].kind);
-            }
-        }
-        QStringList list;
-        for (std::size_t i = 1; i < items.size(); ++i) {
-            Value item = items[i];
-            if (isNumberOrDate(x.kind))
-                item = coerce(item, x.kind);
-            list << item.sql;
-        }
-        return Value{QStringLiteral("(%1 %2IN (%3))")
-                         .arg(x.sql, e.negated ? QStringLiteral("NOT ") : QString(), list.join(QStringLiteral(", "))),
-                     Kind::Number};
-    }
     case Expr::Type::Like: {
         std::vector<Value> parts = args(e, scope);
         for (Value& p : parts)
@@ -198,6 +171,7 @@ Value Emitter::expr(const Expr& e, Scope& scope)
                      Kind::Number};
     }
     case Expr::Type::Between:
+    case Expr::Type::InList:
     case Expr::Type::InQuery:
     case Expr::Type::Exists:
     case Expr::Type::IsNull:
@@ -311,7 +285,7 @@ Value Emitter::builtin(const Expr& e, Scope& scope)
     }
     if (name == QLatin1String("NULLIF")) {
         expect(2, 2);
-        coercePair(v[0], v[1]);
+        coercePair(*this, v[0], v[1]);
         return Value{callSql(QStringLiteral("NULLIF"), v), v[0].kind};
     }
     if (name == QLatin1String("GREATEST") || name == QLatin1String("LEAST")) {
@@ -503,10 +477,10 @@ std::optional<Value> Emitter::switchedFilter(const Expr& e, Scope& scope)
         off = QStringLiteral("%1 IS NULL").arg(p.sql);
     } else {
         Value pk = p;
-        coercePair(pk, k);
+        coercePair(*this, pk, k);
         off = QStringLiteral("%1 = %2").arg(pk.sql, k.sql);
     }
-    coercePair(x, p);
+    coercePair(*this, x, p);
     return Value{QStringLiteral("((%1 AND %2 IS NOT NULL) OR %2 = %3)").arg(off, x.sql, p.sql), Kind::Number};
 }
 
@@ -516,7 +490,7 @@ Value Emitter::comparison(const Expr& e, Scope& scope)
         return *switched;
     Value a = expr(*e.args[0], scope);
     Value b = expr(*e.args[1], scope);
-    coercePair(a, b);
+    coercePair(*this, a, b);
     const QString op = e.op == QLatin1String("!=") || e.op == QLatin1String("^=") ? QStringLiteral("<>") : e.op;
     return Value{QStringLiteral("(%1 %2 %3)").arg(a.sql, op, b.sql), Kind::Number};
 }

@@ -2,6 +2,7 @@
 
 #include "../Error.h"
 #include "../oracle/OracleParser.h"
+#include "../oracle/CatalogTables.h"
 #include "../oracle/OuterJoins.h"
 #include "../oracle/Ordering.h"
 #include "../oracle/Routines.h"
@@ -69,33 +70,20 @@ Value Emitter::param(const QString& name)
 
 Source Emitter::tableSource(const DottedName& table, const std::optional<Name>& alias)
 {
-    Source s;
-    s.exposed = alias ? alias->text : table.back().text;
-    s.sqlAlias = s.exposed;
+    Source s = namedSource(table, alias);
     if (isDual(table)) {
         s.sqlText = QStringLiteral("(SELECT 'X'::varchar AS \"DUMMY\")");
         s.columns.push_back(Column{QStringLiteral("DUMMY"), QStringLiteral("DUMMY"), Kind::Text, true});
         return s;
     }
-    if (table.size() > 2)
-        throw tableMissing();
-    const QString owner = table.size() == 2 ? table[0].text : QString();
-    const QString name = table.back().text;
-    std::optional<std::vector<PgCatalog::Column>> columns;
-    if (const std::optional<QString> priv = catalog_.privateTable(owner, name)) {
-        columns = catalog_.tableColumns(QStringLiteral("pg_temp"), *priv);
-        s.sqlText = QStringLiteral("pg_temp.") + quoteIdentifier(*priv);
-    } else {
-        if (!owner.isEmpty() && !catalog_.isSchema(owner))
-            throw tableMissing();
-        columns = catalog_.tableColumns(owner, name);
-        s.sqlText = owner.isEmpty() ? quoteIdentifier(serverName(table.back()))
-                                    : quoteIdentifier(serverName(table[0])) + QLatin1Char('.')
-                                          + quoteIdentifier(serverName(table.back()));
-    }
-    if (!columns)
-        throw tableMissing();
-    for (const PgCatalog::Column& c : *columns) {
+    const CatalogTable<PgCatalog> t = lookupTable(catalog_, table, QStringLiteral("pg_temp"));
+    if (t.privateName)
+        s.sqlText = QStringLiteral("pg_temp.") + quoteIdentifier(*t.privateName);
+    else
+        s.sqlText = t.owner.isEmpty() ? quoteIdentifier(serverName(table.back()))
+                                      : quoteIdentifier(serverName(table[0])) + QLatin1Char('.')
+                                            + quoteIdentifier(serverName(table.back()));
+    for (const PgCatalog::Column& c : t.columns) {
         // The server's lower-case names are the Oracle upper-case ones.
         const bool folded = c.name == c.name.toLower();
         s.columns.push_back(Column{folded ? c.name.toUpper() : c.name, c.name, kindOfPgType(c.type), c.notNull});
@@ -123,21 +111,11 @@ Source Emitter::viewSource(const FromItem& f, const Scope* parent)
 QueryResult Emitter::query(const Query& q, const Scope* parent)
 {
     db::oracle::ensureStackHeadroom();
-    QueryResult r;
-    const bool compound = q.blocks.size() > 1;
-    QStringList parts;
-    for (std::size_t i = 0; i < q.blocks.size(); ++i) {
-        std::vector<Column> columns;
-        parts << queryBlock(q.blocks[i], parent, columns, compound ? nullptr : &q.orderBy);
-        if (i == 0) {
-            r.columns = std::move(columns);
-            continue;
-        }
-        mergeBranch(r.columns, columns);
-        parts.last().prepend(setOperatorText(q.setOps[i - 1]) + QLatin1Char(' '));
-    }
-    r.sql = parts.join(QLatin1Char(' '));
-    if (compound && !q.orderBy.empty())
+    QueryResult r = compoundQuery(q, [&](const QueryBlock& b, const std::vector<OrderItem>* orderBy,
+                                         std::vector<Column>& columns) {
+        return queryBlock(b, parent, columns, orderBy);
+    });
+    if (q.blocks.size() > 1 && !q.orderBy.empty())
         r.sql += QStringLiteral(" ORDER BY ") + compoundOrderList(q.orderBy, r.columns);
     return r;
 }
@@ -145,9 +123,7 @@ QueryResult Emitter::query(const Query& q, const Scope* parent)
 QString Emitter::queryBlock(const QueryBlock& b, const Scope* parent, std::vector<Column>& columns,
                             const std::vector<OrderItem>* orderBy)
 {
-    Scope scope;
-    scope.parent = parent;
-    scope.level = parent ? parent->level + 1 : 0;
+    Scope scope = blockScope(parent);
     for (const FromItem& f : b.from)
         scope.sources.push_back(f.query ? viewSource(f, parent) : tableSource(f.table, f.alias));
 
@@ -216,32 +192,10 @@ QString Emitter::subquery(const Query& q, const Scope& scope, Kind* firstKind, b
 
 // ---- DML ----
 
+// The query's rows always go through the converting view, typed or not.
 QString Emitter::insert(const InsertStmt& s)
 {
-    const Source table = tableSource(s.target.table, s.target.alias);
-    const std::vector<Column> targets = insertTargets(table, s.columns);
-    QStringList names;
-    for (const Column& c : targets)
-        names << quoteIdentifier(c.sqlName);
-    const QString head = QStringLiteral("INSERT INTO ") + table.sqlText + QStringLiteral(" (")
-        + names.join(QStringLiteral(", ")) + QStringLiteral(") ");
-    if (!s.query) {
-        checkValueCount(s.values.size(), targets.size());
-        Scope scope;
-        QStringList values;
-        for (std::size_t i = 0; i < targets.size(); ++i)
-            values << coerce(expr(*s.values[i], scope), targets[i].kind).sql;
-        return head + QStringLiteral("VALUES (") + values.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
-    QueryResult source = query(*s.query, nullptr);
-    checkValueCount(source.columns.size(), targets.size());
-    QStringList converted;
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        const QString ref = QStringLiteral("\"ora$i\".") + quoteIdentifier(source.columns[i].sqlName);
-        converted << coerce(Value{ref, source.columns[i].kind}, targets[i].kind).sql;
-    }
-    return head + QStringLiteral("SELECT ") + converted.join(QStringLiteral(", ")) + QStringLiteral(" FROM (")
-        + source.sql + QStringLiteral(") AS \"ora$i\"");
+    return insertStatement(*this, s, false);
 }
 
 QString Emitter::update(const UpdateStmt& s)

@@ -38,13 +38,10 @@ Value StatementTranslator::coerce(Value v, Kind target) const
     return v;
 }
 
-// Oracle converts the text side of a comparison with a number or a date.
-void StatementTranslator::coercePair(Value& a, Value& b) const
+// SQLite compares a NULL with anything without converting it.
+bool StatementTranslator::typesNulls() const
 {
-    if (isNumberOrDate(a.kind) && isTextOrUnknown(b.kind))
-        b = coerce(b, a.kind);
-    else if (isNumberOrDate(b.kind) && isTextOrUnknown(a.kind))
-        a = coerce(a, b.kind);
+    return false;
 }
 
 QString StatementTranslator::nullSafeMatch(const QString& subject, const QString& search) const
@@ -117,30 +114,6 @@ Value StatementTranslator::expr(const Expr& e, Scope& scope)
     }
     case Expr::Type::Case:
         return caseExpression(*this, e, scope);
-    case Expr::Type::InList: {
-        std::vector<Value> items;
-        {
-            const OperandOf operand(scope, OperandOf::Operator::In);
-            items = args(e, scope);
-        }
-        Value& x = items.front();
-        if (isTextOrUnknown(x.kind)) {
-            for (std::size_t i = 1; i < items.size() && isTextOrUnknown(x.kind); ++i) {
-                if (isNumberOrDate(items[i].kind))
-                    x = coerce(x, items[i].kind);
-            }
-        }
-        QStringList list;
-        for (std::size_t i = 1; i < items.size(); ++i) {
-            Value item = items[i];
-            if (isNumberOrDate(x.kind))
-                item = coerce(item, x.kind);
-            list << item.sql;
-        }
-        return Value{QStringLiteral("(%1 %2IN (%3))")
-                         .arg(x.sql, e.negated ? QStringLiteral("NOT ") : QString(), list.join(QStringLiteral(", "))),
-                     Kind::Number};
-    }
     case Expr::Type::Like: {
         std::vector<Value> parts = args(e, scope);
         for (Value& p : parts)
@@ -149,6 +122,7 @@ Value StatementTranslator::expr(const Expr& e, Scope& scope)
         return Value{e.negated ? QStringLiteral("(NOT %1)").arg(like) : like, Kind::Number};
     }
     case Expr::Type::Between:
+    case Expr::Type::InList:
     case Expr::Type::InQuery:
     case Expr::Type::Exists:
     case Expr::Type::IsNull:
@@ -235,7 +209,7 @@ Value StatementTranslator::builtin(const Expr& e, Scope& scope)
     }
     if (name == QLatin1String("NULLIF")) {
         expect(2, 2);
-        coercePair(v[0], v[1]);
+        coercePair(*this, v[0], v[1]);
         return Value{callSql(QStringLiteral("NULLIF"), v), v[0].kind};
     }
     if (name == QLatin1String("GREATEST") || name == QLatin1String("LEAST")) {
@@ -297,7 +271,7 @@ Value StatementTranslator::comparison(const Expr& e, Scope& scope)
 {
     Value a = expr(*e.args[0], scope);
     Value b = expr(*e.args[1], scope);
-    coercePair(a, b);
+    coercePair(*this, a, b);
     return Value{QStringLiteral("(%1 %2 %3)").arg(a.sql, e.op, b.sql), Kind::Number};
 }
 

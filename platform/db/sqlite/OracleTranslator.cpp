@@ -4,6 +4,7 @@
 #include "Dictionary.h"
 #include "../oracle/OracleParser.h"
 #include "OracleTranslator_p.h"
+#include "../oracle/CatalogTables.h"
 #include "../oracle/OuterJoins.h"
 #include "../oracle/Ordering.h"
 #include "../oracle/Routines.h"
@@ -39,31 +40,18 @@ QString StatementTranslator::param(const QString& name) const
 
 Source StatementTranslator::tableSource(const DottedName& table, const std::optional<Name>& alias)
 {
-    Source s;
-    s.exposed = alias ? alias->text : table.back().text;
-    s.sqlAlias = s.exposed;
+    Source s = namedSource(table, alias);
     if (isDual(table)) {
         s.sqlText = QStringLiteral("(SELECT 'X' AS \"DUMMY\")");
         s.columns.push_back(Column{QStringLiteral("DUMMY"), QStringLiteral("DUMMY"), Kind::Text});
         return s;
     }
-    if (table.size() > 2)
-        throw tableMissing();
-    const QString owner = table.size() == 2 ? table[0].text : QString();
-    const QString name = table.back().text;
-    std::optional<std::vector<Catalog::Column>> columns;
-    if (const std::optional<QString> priv = catalog_.privateTable(owner, name)) {
-        columns = catalog_.tableColumns(QStringLiteral("temp"), *priv);
-        s.sqlText = QStringLiteral("\"temp\".") + quoteIdentifier(*priv);
-    } else {
-        if (!owner.isEmpty() && !catalog_.isSchema(owner))
-            throw tableMissing();
-        columns = catalog_.tableColumns(owner, name);
-        s.sqlText = owner.isEmpty() ? quoteIdentifier(name) : quoteIdentifier(owner) + QLatin1Char('.') + quoteIdentifier(name);
-    }
-    if (!columns)
-        throw tableMissing();
-    for (const Catalog::Column& c : *columns)
+    const CatalogTable<Catalog> t = lookupTable(catalog_, table, QStringLiteral("temp"));
+    if (t.privateName)
+        s.sqlText = QStringLiteral("\"temp\".") + quoteIdentifier(*t.privateName);
+    else
+        s.sqlText = t.owner.isEmpty() ? quoteIdentifier(t.name) : quoteIdentifier(t.owner) + QLatin1Char('.') + quoteIdentifier(t.name);
+    for (const Catalog::Column& c : t.columns)
         s.columns.push_back(Column{c.name, c.name, kindOfDeclType(c.declType), c.notNull});
     s.isTable = true;
     return s;
@@ -84,21 +72,11 @@ Source StatementTranslator::viewSource(const FromItem& f, const Scope* parent, b
 QueryResult StatementTranslator::query(const Query& q, const Scope* parent, bool ordered)
 {
     oracle::ensureStackHeadroom();   // inline views nest queries without an expression between them
-    QueryResult r;
-    const bool compound = q.blocks.size() > 1;
-    QStringList parts;
-    for (std::size_t i = 0; i < q.blocks.size(); ++i) {
-        std::vector<Column> columns;
-        parts << queryBlock(q.blocks[i], parent, columns, compound ? nullptr : &q.orderBy, ordered);
-        if (i == 0) {
-            r.columns = std::move(columns);
-            continue;
-        }
-        mergeBranch(r.columns, columns);
-        parts.last().prepend(setOperatorText(q.setOps[i - 1]) + QLatin1Char(' '));
-    }
-    r.sql = parts.join(QLatin1Char(' '));
-    if (compound && !q.orderBy.empty()) {
+    QueryResult r = compoundQuery(q, [&](const QueryBlock& b, const std::vector<OrderItem>* orderBy,
+                                         std::vector<Column>& columns) {
+        return queryBlock(b, parent, columns, orderBy, ordered);
+    });
+    if (q.blocks.size() > 1 && !q.orderBy.empty()) {
         const QString order = compoundOrderList(q.orderBy, r.columns);
         if (ordered)
             r.sql += QStringLiteral(" ORDER BY ") + order;
@@ -112,9 +90,7 @@ QString StatementTranslator::queryBlock(const QueryBlock& b, const Scope* parent
     // The block's own ORDER BY (or that of the compound it is a branch of)
     // or its GROUP BY decides the order of its rows; its views' order is lost.
     const bool viewsOrdered = ordered && (orderBy ? orderBy->empty() : true) && b.groupBy.empty();
-    Scope scope;
-    scope.parent = parent;
-    scope.level = parent ? parent->level + 1 : 0;
+    Scope scope = blockScope(parent);
     for (const FromItem& f : b.from)
         scope.sources.push_back(f.query ? viewSource(f, parent, viewsOrdered) : tableSource(f.table, f.alias));
 
@@ -218,38 +194,7 @@ QString StatementTranslator::withClause() const
 
 QString StatementTranslator::insert(const InsertStmt& s)
 {
-    const Source table = tableSource(s.target.table, s.target.alias);
-    const std::vector<Column> targets = insertTargets(table, s.columns);
-    QStringList names;
-    for (const Column& c : targets)
-        names << quoteIdentifier(c.sqlName);
-    const QString head = QStringLiteral("INSERT INTO ") + table.sqlText + QStringLiteral(" (")
-        + names.join(QStringLiteral(", ")) + QStringLiteral(") ");
-
-    if (!s.query) {
-        checkValueCount(s.values.size(), targets.size());
-        Scope scope;
-        QStringList values;
-        for (std::size_t i = 0; i < targets.size(); ++i)
-            values << coerce(expr(*s.values[i], scope), targets[i].kind).sql;
-        return head + QStringLiteral("VALUES (") + values.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
-
-    QueryResult source = query(*s.query, nullptr);
-    checkValueCount(source.columns.size(), targets.size());
-    // Texts into NUMBER or DATE columns convert as Oracle converts them.
-    QStringList converted;
-    bool anyConversion = false;
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        const QString ref = QStringLiteral("\"ora$i\".") + quoteIdentifier(source.columns[i].sqlName);
-        const Value v = coerce(Value{ref, source.columns[i].kind}, targets[i].kind);
-        anyConversion = anyConversion || v.sql != ref;
-        converted << v.sql;
-    }
-    if (!anyConversion)
-        return head + source.sql;
-    return head + QStringLiteral("SELECT ") + converted.join(QStringLiteral(", ")) + QStringLiteral(" FROM (")
-        + source.sql + QStringLiteral(") AS \"ora$i\"");
+    return insertStatement(*this, s, true);
 }
 
 QString StatementTranslator::update(const UpdateStmt& s)
