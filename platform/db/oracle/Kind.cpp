@@ -47,6 +47,19 @@ FieldKind fieldKindOf(Kind k)
     return FieldKind::Unknown;
 }
 
+std::optional<Conversion> implicitConversion(Kind from, Kind to)
+{
+    if (to == Kind::Number && isTextOrUnknown(from))
+        return Conversion::TextToNumber;
+    if (to == Kind::Date && isTextOrUnknown(from))
+        return Conversion::TextToDate;
+    if (to == Kind::Text && from == Kind::Number)
+        return Conversion::NumberToText;
+    if (to == Kind::Text && from == Kind::Date)
+        return Conversion::DateToText;
+    return std::nullopt;
+}
+
 bool isConcrete(Kind k)
 {
     return k != Kind::Null && k != Kind::Unknown;

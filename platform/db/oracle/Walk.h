@@ -38,6 +38,16 @@ namespace db::oracle {
 template <class Emitter>
 using ValueOf = decltype(std::declval<Emitter&>().expr(std::declval<const ast::Expr&>(), std::declval<Scope&>()));
 
+// Each argument of a call or operator, emitted in order.
+template <class Emitter>
+std::vector<ValueOf<Emitter>> emitArgs(Emitter& em, const ast::Expr& e, Scope& scope)
+{
+    std::vector<ValueOf<Emitter>> out;
+    for (const ast::ExprPtr& a : e.args)
+        out.push_back(em.expr(*a, scope));
+    return out;
+}
+
 // What Oracle converts to a number or a date it meets: a text, a parameter
 // of unknown type, and (where the dialect types them) a NULL.
 template <class Emitter>
@@ -88,8 +98,7 @@ ValueOf<Emitter> commonForm(Emitter& em, const ast::Expr& e, Scope& scope)
         std::vector<Value> items;
         {
             const OperandOf operand(scope, OperandOf::Operator::In);
-            for (const ast::ExprPtr& a : e.args)
-                items.push_back(em.expr(*a, scope));
+            items = emitArgs(em, e, scope);
         }
         Value& x = items.front();
         if (convertsToWhatItMeets(em, x.kind)) {

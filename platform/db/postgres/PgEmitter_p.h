@@ -46,9 +46,15 @@ public:
     Value coerce(Value v, Kind target) const;
 
     // What the walk both homes share (oracle/Walk.h) asks of this dialect.
-    bool typesNulls() const;
-    QString nullSafeMatch(const QString& subject, const QString& search) const;
-    bool convertsResult(Kind resultKind) const;
+    // PostgreSQL types a NULL from what it meets, and may refuse to: a NULL
+    // that meets a number or a date is given its type; nor does it take a
+    // mix of types among the results of a CASE.
+    bool typesNulls() const { return true; }
+    QString nullSafeMatch(const QString& subject, const QString& search) const
+    {
+        return QStringLiteral("%1 IS NOT DISTINCT FROM %2").arg(subject, search);
+    }
+    bool convertsResult(Kind resultKind) const { return isConcrete(resultKind); }
     QString subquery(const Query& q, const Scope& scope, Kind* firstKind, bool singleColumn);
     Source tableSource(const DottedName& table, const std::optional<Name>& alias);
 
@@ -69,7 +75,6 @@ private:
     Value comparison(const Expr& e, Scope& scope);
     std::optional<Value> switchedFilter(const Expr& e, Scope& scope);
     Value arithmetic(const Expr& e, Scope& scope);
-    std::vector<Value> args(const Expr& e, Scope& scope);
     Value param(const QString& name);
 
     PgCatalog& catalog_;

@@ -59,41 +59,12 @@ Value Emitter::coerce(Value v, Kind target) const
 {
     if (v.kind == Kind::Null && isConcrete(target))
         return Value{QStringLiteral("NULL::") + typeName(target), target};
-    if (target == Kind::Number && isTextOrUnknown(v.kind))
-        return Value{QStringLiteral("velta_ora.to_number(%1)").arg(v.sql), Kind::Number, v.notNull};
-    if (target == Kind::Date && isTextOrUnknown(v.kind))
-        return Value{QStringLiteral("velta_ora.to_date(%1)").arg(v.sql), Kind::Date, v.notNull};
-    if (target == Kind::Text && v.kind == Kind::Number)
-        return Value{QStringLiteral("velta_ora.num_text(%1)").arg(v.sql), Kind::Text, v.notNull};
-    if (target == Kind::Text && v.kind == Kind::Date)
-        return Value{QStringLiteral("to_char(%1, 'DD/MM/YYYY')").arg(v.sql), Kind::Text, v.notNull};
-    return v;
-}
-
-// PostgreSQL types a NULL from what it meets, and may refuse to: a NULL
-// that meets a number or a date is given its type.
-bool Emitter::typesNulls() const
-{
-    return true;
-}
-
-QString Emitter::nullSafeMatch(const QString& subject, const QString& search) const
-{
-    return QStringLiteral("%1 IS NOT DISTINCT FROM %2").arg(subject, search);
-}
-
-// PostgreSQL takes no mix of types among the results of a CASE.
-bool Emitter::convertsResult(Kind resultKind) const
-{
-    return isConcrete(resultKind);
-}
-
-std::vector<Value> Emitter::args(const Expr& e, Scope& scope)
-{
-    std::vector<Value> out;
-    for (const ExprPtr& a : e.args)
-        out.push_back(expr(*a, scope));
-    return out;
+    const std::optional<Conversion> conversion = implicitConversion(v.kind, target);
+    if (!conversion)
+        return v;
+    static const char* const forms[] = {"velta_ora.to_number(%1)", "velta_ora.to_date(%1)", "velta_ora.num_text(%1)",
+                                        "to_char(%1, 'DD/MM/YYYY')"};
+    return Value{QString::fromLatin1(forms[static_cast<int>(*conversion)]).arg(v.sql), target, v.notNull};
 }
 
 Value Emitter::expr(const Expr& e, Scope& scope)
@@ -142,7 +113,7 @@ Value Emitter::expr(const Expr& e, Scope& scope)
         QStringList parts;
         bool hasLiteral = false;
         bool notNull = false;
-        for (Value p : args(e, scope)) {
+        for (Value p : emitArgs(*this, e, scope)) {
             if (p.kind == Kind::Null)
                 continue;
             p = coerce(p, Kind::Text);
@@ -160,7 +131,7 @@ Value Emitter::expr(const Expr& e, Scope& scope)
     case Expr::Type::Case:
         return caseExpression(*this, e, scope);
     case Expr::Type::Like: {
-        std::vector<Value> parts = args(e, scope);
+        std::vector<Value> parts = emitArgs(*this, e, scope);
         for (Value& p : parts)
             p = coerce(p, Kind::Text);
         // Oracle's LIKE has no escape character unless one is named;
@@ -226,7 +197,7 @@ Value Emitter::routine(const Expr& e, Scope& scope, const DottedName& n)
         && (n.back().text == QLatin1String("NEXTVAL") || n.back().text == QLatin1String("CURRVAL")))
         return sequenceValue(e, n);
     const PgCatalog::Routine r = functionFor(catalog_, n, static_cast<int>(e.args.size()));
-    std::vector<Value> values = args(e, scope);
+    std::vector<Value> values = emitArgs(*this, e, scope);
     for (std::size_t i = 0; i < values.size() && i < r.argKinds.size(); ++i)
         values[i] = coerce(values[i], r.argKinds[i]);
     ++routineCalls_;
@@ -256,7 +227,7 @@ Value Emitter::builtin(const Expr& e, Scope& scope)
     if (name == QLatin1String("DECODE"))
         return decodeCall(*this, e, scope);
 
-    std::vector<Value> v = args(e, scope);
+    std::vector<Value> v = emitArgs(*this, e, scope);
     auto unify = [&](std::vector<Value>& values) {
         // Oracle converts every argument to the type of the first that is
         // not NULL; PostgreSQL would refuse the mix.

@@ -27,39 +27,12 @@ QString functionName(const QString& name)
 
 Value StatementTranslator::coerce(Value v, Kind target) const
 {
-    if (target == Kind::Number && isTextOrUnknown(v.kind))
-        return Value{QStringLiteral("ORA_TO_NUMBER(%1)").arg(v.sql), Kind::Number};
-    if (target == Kind::Date && isTextOrUnknown(v.kind))
-        return Value{QStringLiteral("ORA_TO_DATE(%1)").arg(v.sql), Kind::Date};
-    if (target == Kind::Text && v.kind == Kind::Number)
-        return Value{QStringLiteral("ORA_TO_CHAR_NUM(%1)").arg(v.sql), Kind::Text};
-    if (target == Kind::Text && v.kind == Kind::Date)
-        return Value{QStringLiteral("ORA_DATE_TEXT(%1)").arg(v.sql), Kind::Text};
-    return v;
-}
-
-// SQLite compares a NULL with anything without converting it.
-bool StatementTranslator::typesNulls() const
-{
-    return false;
-}
-
-QString StatementTranslator::nullSafeMatch(const QString& subject, const QString& search) const
-{
-    return QStringLiteral("%1 IS %2").arg(subject, search);
-}
-
-bool StatementTranslator::convertsResult(Kind resultKind) const
-{
-    return isNumberOrDate(resultKind);
-}
-
-std::vector<Value> StatementTranslator::args(const Expr& e, Scope& scope)
-{
-    std::vector<Value> out;
-    for (const ExprPtr& a : e.args)
-        out.push_back(expr(*a, scope));
-    return out;
+    const std::optional<Conversion> conversion = implicitConversion(v.kind, target);
+    if (!conversion)
+        return v;
+    static const char* const functions[] = {"ORA_TO_NUMBER", "ORA_TO_DATE", "ORA_TO_CHAR_NUM", "ORA_DATE_TEXT"};
+    return Value{QLatin1String(functions[static_cast<int>(*conversion)]) + QLatin1Char('(') + v.sql + QLatin1Char(')'),
+                 target};
 }
 
 Value StatementTranslator::expr(const Expr& e, Scope& scope)
@@ -103,7 +76,7 @@ Value StatementTranslator::expr(const Expr& e, Scope& scope)
         return arithmeticOps.contains(e.op) ? arithmetic(e, scope) : comparison(e, scope);
     }
     case Expr::Type::Concat: {
-        std::vector<Value> parts = args(e, scope);
+        std::vector<Value> parts = emitArgs(*this, e, scope);
         // NULLs are skipped: one part that is never NULL is enough.
         const bool notNull = std::any_of(parts.begin(), parts.end(), [](const Value& p) { return p.notNull; });
         for (Value& p : parts) {
@@ -115,7 +88,7 @@ Value StatementTranslator::expr(const Expr& e, Scope& scope)
     case Expr::Type::Case:
         return caseExpression(*this, e, scope);
     case Expr::Type::Like: {
-        std::vector<Value> parts = args(e, scope);
+        std::vector<Value> parts = emitArgs(*this, e, scope);
         for (Value& p : parts)
             p = coerce(p, Kind::Text);
         const QString like = callSql(QStringLiteral("ORA_LIKE"), parts);
@@ -164,7 +137,7 @@ Value StatementTranslator::pseudoColumn(const Expr& e)
 Value StatementTranslator::routine(const Expr& e, Scope& scope, const DottedName& n)
 {
     const Catalog::Routine r = functionFor(catalog_, n, static_cast<int>(e.args.size()));
-    const std::vector<Value> values = args(e, scope);
+    const std::vector<Value> values = emitArgs(*this, e, scope);
     return Value{callSql(functionName(r.sqliteName), values), kindOfField(*r.returnKind)};
 }
 
@@ -196,7 +169,7 @@ Value StatementTranslator::builtin(const Expr& e, Scope& scope)
     if (name == QLatin1String("DECODE"))
         return decodeCall(*this, e, scope);
 
-    std::vector<Value> v = args(e, scope);
+    std::vector<Value> v = emitArgs(*this, e, scope);
     if (name == QLatin1String("NVL") || name == QLatin1String("COALESCE")) {
         if (name == QLatin1String("NVL"))
             expect(2, 2);

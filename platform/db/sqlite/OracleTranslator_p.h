@@ -56,9 +56,13 @@ public:
     Value coerce(Value v, Kind target) const;
 
     // What the walk both homes share (oracle/Walk.h) asks of this dialect.
-    bool typesNulls() const;
-    QString nullSafeMatch(const QString& subject, const QString& search) const;
-    bool convertsResult(Kind resultKind) const;
+    // SQLite compares a NULL with anything without converting it.
+    bool typesNulls() const { return false; }
+    QString nullSafeMatch(const QString& subject, const QString& search) const
+    {
+        return QStringLiteral("%1 IS %2").arg(subject, search);
+    }
+    bool convertsResult(Kind resultKind) const { return isNumberOrDate(resultKind); }
     QString subquery(const ast::Query& q, const Scope& scope, Kind* firstKind, bool singleColumn);
     Source tableSource(const ast::DottedName& table, const std::optional<ast::Name>& alias);
 
@@ -81,7 +85,6 @@ private:
     Value routine(const ast::Expr& e, Scope& scope, const ast::DottedName& name);
     Value comparison(const ast::Expr& e, Scope& scope);
     Value arithmetic(const ast::Expr& e, Scope& scope);
-    std::vector<Value> args(const ast::Expr& e, Scope& scope);
     QString param(const QString& name) const;
 
     Catalog& catalog_;
