@@ -6,6 +6,7 @@
 #include "../oracle/Scope.h"
 #include "PgTranslator.h"
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -45,7 +46,8 @@ public:
     Value expr(const Expr& e, Scope& scope);
     Value coerce(Value v, Kind target) const;
 
-    // What the walk both homes share (oracle/Walk.h) asks of this dialect.
+    // What the walk both homes share (oracle/ExpressionWalk.h and
+    // StatementWalk.h) asks of this dialect, in PgExpressions.cpp.
     // PostgreSQL types a NULL from what it meets, and may refuse to: a NULL
     // that meets a number or a date is given its type; nor does it take a
     // mix of types among the results of a CASE.
@@ -57,6 +59,20 @@ public:
     bool convertsResult(Kind resultKind) const { return isConcrete(resultKind); }
     QString subquery(const Query& q, const Scope& scope, Kind* firstKind, bool singleColumn);
     Source tableSource(const DottedName& table, const std::optional<Name>& alias);
+    Value numberLiteral(const QString& text);
+    Value stringLiteral(const QString& text);
+    Value dateLiteral(const QDate& date);
+    Value parameter(const QString& name);
+    Value columnValue(const ColumnRef& ref);
+    // SYSDATE, USER and ROWNUM, for a name no source has.
+    Value pseudoColumn(const Expr& e);
+    Value builtin(const Expr& e, Scope& scope);
+    Value routine(const Expr& e, Scope& scope, const DottedName& name);
+    Value negative(const Value& number);
+    Value arithmetic(const Expr& e, Scope& scope);
+    Value comparison(const Expr& e, Scope& scope);
+    Value concat(const Expr& e, Scope& scope);
+    Value like(const Expr& e, Scope& scope);
 
 private:
     QString queryBlock(const QueryBlock& b, const Scope* parent, std::vector<Column>& columns,
@@ -65,17 +81,8 @@ private:
     void selectItems(const QueryBlock& b, Scope& scope, QStringList& sql, std::vector<Column>& columns);
     QString compoundOrderList(const std::vector<OrderItem>& items, const std::vector<Column>& columns);
 
-    Value column(const Expr& e, Scope& scope);
-    // SYSDATE, USER and ROWNUM, for a name no source has.
-    Value pseudoColumn(const Expr& e);
-    Value call(const Expr& e, Scope& scope);
-    Value builtin(const Expr& e, Scope& scope);
-    Value routine(const Expr& e, Scope& scope, const DottedName& name);
     Value sequenceValue(const Expr& e, const DottedName& name);
-    Value comparison(const Expr& e, Scope& scope);
     std::optional<Value> switchedFilter(const Expr& e, Scope& scope);
-    Value arithmetic(const Expr& e, Scope& scope);
-    Value param(const QString& name);
 
     PgCatalog& catalog_;
     const QString& source_;

@@ -1,15 +1,16 @@
-// Expressions of the server home's translation: name resolution, Oracle's
-// implicit conversions under PostgreSQL's strict typing, and the built-in
-// functions, emitted as native PostgreSQL wherever a native form exists.
+// The server home's side of the expression walk (oracle/ExpressionWalk.h):
+// literals, Oracle's implicit conversions under PostgreSQL's strict typing,
+// and the built-in functions, emitted as native PostgreSQL wherever a native
+// form exists.
 
 #include "../Error.h"
+#include "../oracle/ExpressionWalk.h"
 #include "../oracle/Functions.h"
 #include "../oracle/Ordering.h"
 #include "../oracle/Routines.h"
 #include "../oracle/SemanticErrors.h"
 #include "../oracle/SqlText.h"
 #include "../oracle/StackHeadroom.h"
-#include "../oracle/Walk.h"
 #include "PgEmitter_p.h"
 
 #include <QDate>
@@ -69,96 +70,68 @@ Value Emitter::coerce(Value v, Kind target) const
 
 Value Emitter::expr(const Expr& e, Scope& scope)
 {
-    db::oracle::ensureStackHeadroom();
-    switch (e.type) {
-    case Expr::Type::Number: {
-        const QString text = e.text.startsWith(QLatin1Char('.')) ? QLatin1Char('0') + e.text : e.text;
-        return Value{text, Kind::Number, true, text};
-    }
-    case Expr::Type::String:
-        return Value{quoteLiteral(e.text), Kind::Text, true, e.text};
-    case Expr::Type::Null:
-        return Value{QStringLiteral("NULL"), Kind::Null};
-    case Expr::Type::DateLiteral: {
-        const QDate d = QDate::fromString(e.text, QStringLiteral("yyyy-MM-dd"));
-        if (!d.isValid())
-            throw literalDoesNotMatchFormat();
-        return Value{QStringLiteral("TIMESTAMP '%1'").arg(d.toString(QStringLiteral("yyyy-MM-dd"))), Kind::Date, true};
-    }
-    case Expr::Type::Param:
-        return param(e.text);
-    case Expr::Type::Column:
-        return column(e, scope);
-    case Expr::Type::Call:
-        return call(e, scope);
-    case Expr::Type::Unary: {
-        Value v = expr(*e.args[0], scope);
-        if (e.op == QLatin1String("NOT"))
-            return Value{QStringLiteral("(NOT %1)").arg(v.sql), Kind::Number};
-        if (e.op == QLatin1String("+"))
-            return v;
-        v = coerce(v, Kind::Number);
-        return Value{QStringLiteral("(- %1)").arg(v.sql), Kind::Number, v.notNull};
-    }
-    case Expr::Type::Binary: {
-        if (e.op == QLatin1String("AND") || e.op == QLatin1String("OR"))
-            return commonForm(*this, e, scope);
-        static const QStringList arithmeticOps = {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"),
-                                                  QStringLiteral("/")};
-        return arithmeticOps.contains(e.op) ? arithmetic(e, scope) : comparison(e, scope);
-    }
-    case Expr::Type::Concat: {
-        // Oracle skips NULLs and has no empty text: the joined parts, NULL
-        // when nothing is left. A literal part is never empty.
-        QStringList parts;
-        bool hasLiteral = false;
-        bool notNull = false;
-        for (Value p : emitArgs(*this, e, scope)) {
-            if (p.kind == Kind::Null)
-                continue;
-            p = coerce(p, Kind::Text);
-            hasLiteral = hasLiteral || p.literal.has_value();
-            notNull = notNull || p.notNull;
-            parts << (p.notNull ? p.sql : QStringLiteral("COALESCE(%1, '')").arg(p.sql));
-        }
-        if (parts.isEmpty())
-            return Value{QStringLiteral("NULL::text"), Kind::Text};
-        const QString joined = parts.size() == 1 && !hasLiteral ? parts.front() : parts.join(QStringLiteral(" || "));
-        if (hasLiteral)
-            return Value{QLatin1Char('(') + joined + QLatin1Char(')'), Kind::Text, true};
-        return Value{QStringLiteral("NULLIF(%1, '')").arg(joined), Kind::Text, false};
-    }
-    case Expr::Type::Case:
-        return caseExpression(*this, e, scope);
-    case Expr::Type::Like: {
-        std::vector<Value> parts = emitArgs(*this, e, scope);
-        for (Value& p : parts)
-            p = coerce(p, Kind::Text);
-        // Oracle's LIKE has no escape character unless one is named;
-        // PostgreSQL's has the backslash.
-        const QString escape = parts.size() > 2 ? parts[2].sql : QStringLiteral("''");
-        return Value{QStringLiteral("(%1 %2LIKE %3 ESCAPE %4)")
-                         .arg(parts[0].sql, e.negated ? QStringLiteral("NOT ") : QString(), parts[1].sql, escape),
-                     Kind::Number};
-    }
-    case Expr::Type::Between:
-    case Expr::Type::InList:
-    case Expr::Type::InQuery:
-    case Expr::Type::Exists:
-    case Expr::Type::IsNull:
-    case Expr::Type::Subquery:
-        return commonForm(*this, e, scope);
-    }
-    return Value{QStringLiteral("NULL"), Kind::Null};
+    return walkExpr(*this, e, scope);
 }
 
-Value Emitter::column(const Expr& e, Scope& scope)
+// Literals keep their text for the native forms that need a constant.
+Value Emitter::numberLiteral(const QString& text)
 {
-    const ColumnRef ref = resolveColumn(e, scope);
-    if (ref.target == ColumnRef::Target::NotAColumn)
-        return routine(e, scope, e.name);
-    if (ref.target == ColumnRef::Target::Unresolved)
-        return pseudoColumn(e);
+    return Value{text, Kind::Number, true, text};
+}
+
+Value Emitter::stringLiteral(const QString& text)
+{
+    return Value{quoteLiteral(text), Kind::Text, true, text};
+}
+
+Value Emitter::dateLiteral(const QDate& date)
+{
+    return Value{QStringLiteral("TIMESTAMP '%1'").arg(date.toString(QStringLiteral("yyyy-MM-dd"))), Kind::Date, true};
+}
+
+Value Emitter::negative(const Value& number)
+{
+    return Value{QStringLiteral("(- %1)").arg(number.sql), Kind::Number, number.notNull};
+}
+
+// Oracle skips NULLs and has no empty text: the joined parts, NULL when
+// nothing is left. A literal part is never empty.
+Value Emitter::concat(const Expr& e, Scope& scope)
+{
+    QStringList parts;
+    bool hasLiteral = false;
+    bool notNull = false;
+    for (Value p : emitArgs(*this, e, scope)) {
+        if (p.kind == Kind::Null)
+            continue;
+        p = coerce(p, Kind::Text);
+        hasLiteral = hasLiteral || p.literal.has_value();
+        notNull = notNull || p.notNull;
+        parts << (p.notNull ? p.sql : QStringLiteral("COALESCE(%1, '')").arg(p.sql));
+    }
+    if (parts.isEmpty())
+        return Value{QStringLiteral("NULL::text"), Kind::Text};
+    const QString joined = parts.size() == 1 && !hasLiteral ? parts.front() : parts.join(QStringLiteral(" || "));
+    if (hasLiteral)
+        return Value{QLatin1Char('(') + joined + QLatin1Char(')'), Kind::Text, true};
+    return Value{QStringLiteral("NULLIF(%1, '')").arg(joined), Kind::Text, false};
+}
+
+// Oracle's LIKE has no escape character unless one is named; PostgreSQL's
+// has the backslash.
+Value Emitter::like(const Expr& e, Scope& scope)
+{
+    std::vector<Value> parts = emitArgs(*this, e, scope);
+    for (Value& p : parts)
+        p = coerce(p, Kind::Text);
+    const QString escape = parts.size() > 2 ? parts[2].sql : QStringLiteral("''");
+    return Value{QStringLiteral("(%1 %2LIKE %3 ESCAPE %4)")
+                     .arg(parts[0].sql, e.negated ? QStringLiteral("NOT ") : QString(), parts[1].sql, escape),
+                 Kind::Number};
+}
+
+Value Emitter::columnValue(const ColumnRef& ref)
+{
     const QString alias = quoteIdentifier(ref.source().sqlAlias);
     if (ref.target == ColumnRef::Target::RowId)
         return Value{alias + QStringLiteral(".ctid::text"), Kind::Text};
@@ -202,15 +175,6 @@ Value Emitter::routine(const Expr& e, Scope& scope, const DottedName& n)
         values[i] = coerce(values[i], r.argKinds[i]);
     ++routineCalls_;
     return Value{callSql(r.sqlName, values), *r.returnKind};
-}
-
-Value Emitter::call(const Expr& e, Scope& scope)
-{
-    if (e.name.size() == 1 && !e.name.front().quoted)
-        return builtin(e, scope);
-    if (e.name.size() == 1)
-        throw invalidIdentifier(e.name);
-    return routine(e, scope, e.name);
 }
 
 Value Emitter::builtin(const Expr& e, Scope& scope)

@@ -1,15 +1,15 @@
 #include "PgTranslator.h"
 
 #include "../Error.h"
-#include "../oracle/OracleParser.h"
 #include "../oracle/CatalogTables.h"
+#include "../oracle/OracleParser.h"
 #include "../oracle/OuterJoins.h"
 #include "../oracle/Ordering.h"
 #include "../oracle/Routines.h"
 #include "../oracle/SemanticErrors.h"
 #include "../oracle/SqlText.h"
 #include "../oracle/StackHeadroom.h"
-#include "../oracle/Walk.h"
+#include "../oracle/StatementWalk.h"
 #include "PgEmitter_p.h"
 
 #include <algorithm>
@@ -56,7 +56,7 @@ Emitter::Emitter(PgCatalog& catalog, const QString& sourceText, const std::vecto
     }
 }
 
-Value Emitter::param(const QString& name)
+Value Emitter::parameter(const QString& name)
 {
     const QString upper = name.toUpper();
     const int k = params_.value(upper);

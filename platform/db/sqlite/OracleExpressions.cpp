@@ -1,17 +1,18 @@
-// Expressions of the Oracle-dialect translation: name resolution, types,
-// Oracle's implicit conversions and the built-in functions.
+// The embedded home's side of the expression walk (oracle/ExpressionWalk.h):
+// literals, Oracle's implicit conversions and the built-in functions as
+// SQLite and the functions registered on it write them.
 
 #include "../DateTime.h"
 #include "../Error.h"
-#include "Dictionary.h"
-#include "OracleTranslator_p.h"
+#include "../oracle/ExpressionWalk.h"
 #include "../oracle/Functions.h"
 #include "../oracle/Ordering.h"
 #include "../oracle/Routines.h"
 #include "../oracle/SemanticErrors.h"
 #include "../oracle/SqlText.h"
 #include "../oracle/StackHeadroom.h"
-#include "../oracle/Walk.h"
+#include "Dictionary.h"
+#include "OracleTranslator_p.h"
 
 #include <QRegularExpression>
 
@@ -37,81 +38,58 @@ Value StatementTranslator::coerce(Value v, Kind target) const
 
 Value StatementTranslator::expr(const Expr& e, Scope& scope)
 {
-    // The tree the parser accepted may still be too deep for this thread
-    // (a chain of operators is parsed in a loop but translated recursively).
-    oracle::ensureStackHeadroom();
-    switch (e.type) {
-    case Expr::Type::Number:
-        return Value{e.text.startsWith(QLatin1Char('.')) ? QLatin1Char('0') + e.text : e.text, Kind::Number, {}, true};
-    case Expr::Type::String:
-        return Value{quoteLiteral(e.text), Kind::Text, {}, true};
-    case Expr::Type::Null:
-        return Value{QStringLiteral("NULL"), Kind::Null};
-    case Expr::Type::DateLiteral: {
-        const QDate d = QDate::fromString(e.text, QStringLiteral("yyyy-MM-dd"));
-        if (!d.isValid())
-            throw literalDoesNotMatchFormat();
-        return Value{QString::number(toDays(d)), Kind::Date, {}, true};
-    }
-    case Expr::Type::Param:
-        return Value{param(e.text), Kind::Unknown, e.text.toUpper()};
-    case Expr::Type::Column:
-        return column(e, scope);
-    case Expr::Type::Call:
-        return call(e, scope);
-    case Expr::Type::Unary: {
-        Value v = expr(*e.args[0], scope);
-        if (e.op == QLatin1String("NOT"))
-            return Value{QStringLiteral("(NOT %1)").arg(v.sql), Kind::Number};
-        if (e.op == QLatin1String("+"))
-            return v;
-        v = coerce(v, Kind::Number);
-        return Value{QStringLiteral("(- %1)").arg(v.sql), v.kind == Kind::Null ? Kind::Null : Kind::Number};
-    }
-    case Expr::Type::Binary: {
-        if (e.op == QLatin1String("AND") || e.op == QLatin1String("OR"))
-            return commonForm(*this, e, scope);
-        static const QStringList arithmeticOps = {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"),
-                                                  QStringLiteral("/")};
-        return arithmeticOps.contains(e.op) ? arithmetic(e, scope) : comparison(e, scope);
-    }
-    case Expr::Type::Concat: {
-        std::vector<Value> parts = emitArgs(*this, e, scope);
-        // NULLs are skipped: one part that is never NULL is enough.
-        const bool notNull = std::any_of(parts.begin(), parts.end(), [](const Value& p) { return p.notNull; });
-        for (Value& p : parts) {
-            if (p.kind == Kind::Date)
-                p = coerce(p, Kind::Text);
-        }
-        return Value{callSql(QStringLiteral("ORA_CONCAT"), parts), Kind::Text, {}, notNull};
-    }
-    case Expr::Type::Case:
-        return caseExpression(*this, e, scope);
-    case Expr::Type::Like: {
-        std::vector<Value> parts = emitArgs(*this, e, scope);
-        for (Value& p : parts)
-            p = coerce(p, Kind::Text);
-        const QString like = callSql(QStringLiteral("ORA_LIKE"), parts);
-        return Value{e.negated ? QStringLiteral("(NOT %1)").arg(like) : like, Kind::Number};
-    }
-    case Expr::Type::Between:
-    case Expr::Type::InList:
-    case Expr::Type::InQuery:
-    case Expr::Type::Exists:
-    case Expr::Type::IsNull:
-    case Expr::Type::Subquery:
-        return commonForm(*this, e, scope);
-    }
-    return Value{QStringLiteral("NULL"), Kind::Null};
+    return walkExpr(*this, e, scope);
 }
 
-Value StatementTranslator::column(const Expr& e, Scope& scope)
+Value StatementTranslator::numberLiteral(const QString& text)
 {
-    const ColumnRef ref = resolveColumn(e, scope);
-    if (ref.target == ColumnRef::Target::NotAColumn)
-        return routine(e, scope, e.name);
-    if (ref.target == ColumnRef::Target::Unresolved)
-        return pseudoColumn(e);
+    return Value{text, Kind::Number, {}, true};
+}
+
+Value StatementTranslator::stringLiteral(const QString& text)
+{
+    return Value{quoteLiteral(text), Kind::Text, {}, true};
+}
+
+// A date is a number of days in the embedded database.
+Value StatementTranslator::dateLiteral(const QDate& date)
+{
+    return Value{QString::number(toDays(date)), Kind::Date, {}, true};
+}
+
+Value StatementTranslator::parameter(const QString& name)
+{
+    return Value{param(name), Kind::Unknown, name.toUpper()};
+}
+
+Value StatementTranslator::negative(const Value& number)
+{
+    return Value{QStringLiteral("(- %1)").arg(number.sql), number.kind == Kind::Null ? Kind::Null : Kind::Number};
+}
+
+Value StatementTranslator::concat(const Expr& e, Scope& scope)
+{
+    std::vector<Value> parts = emitArgs(*this, e, scope);
+    // NULLs are skipped: one part that is never NULL is enough.
+    const bool notNull = std::any_of(parts.begin(), parts.end(), [](const Value& p) { return p.notNull; });
+    for (Value& p : parts) {
+        if (p.kind == Kind::Date)
+            p = coerce(p, Kind::Text);
+    }
+    return Value{callSql(QStringLiteral("ORA_CONCAT"), parts), Kind::Text, {}, notNull};
+}
+
+Value StatementTranslator::like(const Expr& e, Scope& scope)
+{
+    std::vector<Value> parts = emitArgs(*this, e, scope);
+    for (Value& p : parts)
+        p = coerce(p, Kind::Text);
+    const QString like = callSql(QStringLiteral("ORA_LIKE"), parts);
+    return Value{e.negated ? QStringLiteral("(NOT %1)").arg(like) : like, Kind::Number};
+}
+
+Value StatementTranslator::columnValue(const ColumnRef& ref)
+{
     outermostReference_ = std::min(outermostReference_, ref.owner->level);
     const QString alias = quoteIdentifier(ref.source().sqlAlias);
     if (ref.target == ColumnRef::Target::RowId)
@@ -139,15 +117,6 @@ Value StatementTranslator::routine(const Expr& e, Scope& scope, const DottedName
     const Catalog::Routine r = functionFor(catalog_, n, static_cast<int>(e.args.size()));
     const std::vector<Value> values = emitArgs(*this, e, scope);
     return Value{callSql(functionName(r.sqliteName), values), kindOfField(*r.returnKind)};
-}
-
-Value StatementTranslator::call(const Expr& e, Scope& scope)
-{
-    if (e.name.size() == 1 && !e.name.front().quoted)
-        return builtin(e, scope);
-    if (e.name.size() == 1)
-        throw invalidIdentifier(e.name);
-    return routine(e, scope, e.name);
 }
 
 Value StatementTranslator::builtin(const Expr& e, Scope& scope)

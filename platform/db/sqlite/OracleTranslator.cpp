@@ -1,17 +1,17 @@
 #include "OracleTranslator.h"
 
 #include "../Error.h"
-#include "Dictionary.h"
-#include "../oracle/OracleParser.h"
-#include "OracleTranslator_p.h"
 #include "../oracle/CatalogTables.h"
+#include "../oracle/OracleParser.h"
 #include "../oracle/OuterJoins.h"
 #include "../oracle/Ordering.h"
 #include "../oracle/Routines.h"
 #include "../oracle/SemanticErrors.h"
 #include "../oracle/SqlText.h"
 #include "../oracle/StackHeadroom.h"
-#include "../oracle/Walk.h"
+#include "../oracle/StatementWalk.h"
+#include "Dictionary.h"
+#include "OracleTranslator_p.h"
 
 #include <algorithm>
 #include <limits>

@@ -6,6 +6,7 @@
 #include "../oracle/Scope.h"
 #include "OracleTranslator.h"
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -55,7 +56,8 @@ public:
     Value expr(const ast::Expr& e, Scope& scope);
     Value coerce(Value v, Kind target) const;
 
-    // What the walk both homes share (oracle/Walk.h) asks of this dialect.
+    // What the walk both homes share (oracle/ExpressionWalk.h and
+    // StatementWalk.h) asks of this dialect, in OracleExpressions.cpp.
     // SQLite compares a NULL with anything without converting it.
     bool typesNulls() const { return false; }
     QString nullSafeMatch(const QString& subject, const QString& search) const
@@ -65,6 +67,20 @@ public:
     bool convertsResult(Kind resultKind) const { return isNumberOrDate(resultKind); }
     QString subquery(const ast::Query& q, const Scope& scope, Kind* firstKind, bool singleColumn);
     Source tableSource(const ast::DottedName& table, const std::optional<ast::Name>& alias);
+    Value numberLiteral(const QString& text);
+    Value stringLiteral(const QString& text);
+    Value dateLiteral(const QDate& date);
+    Value parameter(const QString& name);
+    Value columnValue(const ColumnRef& ref);
+    // SYSDATE, USER and ROWNUM, for a name no source has.
+    Value pseudoColumn(const ast::Expr& e);
+    Value builtin(const ast::Expr& e, Scope& scope);
+    Value routine(const ast::Expr& e, Scope& scope, const ast::DottedName& name);
+    Value negative(const Value& number);
+    Value arithmetic(const ast::Expr& e, Scope& scope);
+    Value comparison(const ast::Expr& e, Scope& scope);
+    Value concat(const ast::Expr& e, Scope& scope);
+    Value like(const ast::Expr& e, Scope& scope);
 
 private:
     QString queryBlock(const ast::QueryBlock& b, const Scope* parent, std::vector<Column>& columns,
@@ -77,14 +93,6 @@ private:
     // WITH clause that holds it (`*named` set).
     QueryResult nestedQuery(const ast::Query& q, const Scope* parent, bool ordered, bool* named);
 
-    Value column(const ast::Expr& e, Scope& scope);
-    // SYSDATE, USER and ROWNUM, for a name no source has.
-    Value pseudoColumn(const ast::Expr& e);
-    Value call(const ast::Expr& e, Scope& scope);
-    Value builtin(const ast::Expr& e, Scope& scope);
-    Value routine(const ast::Expr& e, Scope& scope, const ast::DottedName& name);
-    Value comparison(const ast::Expr& e, Scope& scope);
-    Value arithmetic(const ast::Expr& e, Scope& scope);
     QString param(const QString& name) const;
 
     Catalog& catalog_;

@@ -1,31 +1,45 @@
 #pragma once
 
-// The parts of the walk over a statement's tree that both homes emit alike.
-// Each is written once here against an emitter, which supplies the SQL of
-// its own dialect through these members:
+// The walk over an expression's tree, written once for both homes. What the
+// homes write alike is written here; for the rest the walk asks the emitter,
+// which supplies the SQL of its own dialect through these members:
 //
-//   Value expr(const ast::Expr&, Scope&);            an expression, emitted
+//   Value expr(const ast::Expr&, Scope&);            an expression, emitted (through walkExpr)
 //   Value coerce(Value, Kind) const;                 Oracle's implicit conversion
 //   bool typesNulls() const;                         whether a NULL that meets a number or a
 //                                                    date is converted to its type, as a text is
-//   QString subquery(const ast::Query&, const Scope&, Kind* firstKind, bool singleColumn);
-//   Source tableSource(const ast::DottedName&, const std::optional<ast::Name>&);
-//   QueryResult query(const ast::Query&, const Scope* parent);
 //   QString nullSafeMatch(const QString& subject, const QString& search) const;
 //                                                    DECODE's comparison, where NULL matches NULL
 //   bool convertsResult(Kind resultKind) const;     whether CASE and DECODE convert each
 //                                                    result to the kind of the first
+//   QString subquery(const ast::Query&, const Scope&, Kind* firstKind, bool singleColumn);
+//   Value numberLiteral(const QString& text);        as written, '.5' as '0.5'
+//   Value stringLiteral(const QString& text);
+//   Value dateLiteral(const QDate& date);            DATE 'yyyy-mm-dd', a valid date
+//   Value parameter(const QString& name);            :name
+//   Value columnValue(const ColumnRef& ref);         a resolved column (or row id)
+//   Value pseudoColumn(const ast::Expr&);            a name no source has (SYSDATE, USER, ...)
+//   Value builtin(const ast::Expr&, Scope&);         a call of a built-in function
+//   Value routine(const ast::Expr&, Scope&, const ast::DottedName&);
+//                                                    a function of the data dictionary
+//   Value negative(const Value& number);             unary minus of a value read as a number
+//   Value arithmetic(const ast::Expr&, Scope&);      + - * /
+//   Value comparison(const ast::Expr&, Scope&);      = <> < > <= >=
+//   Value concat(const ast::Expr&, Scope&);          ||
+//   Value like(const ast::Expr&, Scope&);            [NOT] LIKE
 //
-// and its Value: an emitted expression with `sql`, `kind` and `notNull`,
+// Its Value is an emitted expression with `sql`, `kind` and `notNull`,
 // constructible as Value{sql, kind}.
 
 #include "Functions.h"
 #include "OracleAst.h"
-#include "OuterJoins.h"
+#include "Ordering.h"
 #include "Scope.h"
 #include "SemanticErrors.h"
 #include "SqlText.h"
+#include "StackHeadroom.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -262,145 +276,89 @@ ValueOf<Emitter> caseExpression(Emitter& em, const ast::Expr& e, Scope& scope)
     return out;
 }
 
-// The WHERE clause of a query block, conjunct by conjunct: those with (+)
-// become the ON condition of the table they mark.
+
+// A column reference: a column or row id, a pseudo-column, or a function of
+// the data dictionary called without parentheses.
 template <class Emitter>
-OuterJoinPlan whereClause(Emitter& em, const ast::QueryBlock& b, Scope& scope)
+ValueOf<Emitter> columnForm(Emitter& em, const ast::Expr& e, Scope& scope)
 {
-    OuterJoinPlan joins(scope.sources.size());
-    for (const ast::Expr* c : conjuncts(b.where.get())) {
-        ConjunctUse use;
-        scope.conjunct = &use;
-        const auto v = em.expr(*c, scope);
-        scope.conjunct = nullptr;
-        joins.add(v.sql, use);
-    }
-    joins.settle(scope);
-    return joins;
+    const ColumnRef ref = resolveColumn(e, scope);
+    if (ref.target == ColumnRef::Target::NotAColumn)
+        return em.routine(e, scope, e.name);
+    if (ref.target == ColumnRef::Target::Unresolved)
+        return em.pseudoColumn(e);
+    return em.columnValue(ref);
 }
 
-// SELECT [DISTINCT] items FROM ... [WHERE ...] [GROUP BY ...] [HAVING ...]
-// of a block whose sources and WHERE clause are emitted; the ORDER BY is
-// each home's own.
+// A call: a built-in function has one unquoted name.
 template <class Emitter>
-QString selectText(Emitter& em, const ast::QueryBlock& b, Scope& scope, const QStringList& items,
-                   const OuterJoinPlan& joins, const QString& innerSeparator)
+ValueOf<Emitter> callForm(Emitter& em, const ast::Expr& e, Scope& scope)
 {
-    QString sql = QStringLiteral("SELECT ");
-    if (b.distinct)
-        sql += QStringLiteral("DISTINCT ");
-    sql += items.join(QStringLiteral(", "));
-    sql += QStringLiteral(" FROM ") + joins.fromClause(scope, innerSeparator);
-    if (!joins.filters().isEmpty())
-        sql += QStringLiteral(" WHERE ") + joins.filters().join(QStringLiteral(" AND "));
-    if (!b.groupBy.empty()) {
-        QStringList group;
-        for (const ast::ExprPtr& g : b.groupBy)
-            group << em.expr(*g, scope).sql;
-        sql += QStringLiteral(" GROUP BY ") + group.join(QStringLiteral(", "));
-    }
-    if (b.having)
-        sql += QStringLiteral(" HAVING ") + em.expr(*b.having, scope).sql;
-    return sql;
+    if (e.name.size() == 1 && !e.name.front().quoted)
+        return em.builtin(e, scope);
+    if (e.name.size() == 1)
+        throw invalidIdentifier(e.name);
+    return em.routine(e, scope, e.name);
 }
 
-// The branches of a query joined by their set operators, their columns
-// merged (mergeBranch). `block(b, orderBy, columns)` emits one branch and
-// fills its columns; orderBy is the query's own for a query of one branch,
-// null for a branch of a compound one (whose ORDER BY is the caller's).
-template <class BlockFn>
-QueryResult compoundQuery(const ast::Query& q, BlockFn block)
-{
-    QueryResult r;
-    const bool compound = q.blocks.size() > 1;
-    QStringList parts;
-    for (std::size_t i = 0; i < q.blocks.size(); ++i) {
-        std::vector<Column> columns;
-        parts << block(q.blocks[i], compound ? nullptr : &q.orderBy, columns);
-        if (i == 0) {
-            r.columns = std::move(columns);
-            continue;
-        }
-        mergeBranch(r.columns, columns);
-        parts.last().prepend(setOperatorText(q.setOps[i - 1]) + QLatin1Char(' '));
-    }
-    r.sql = parts.join(QLatin1Char(' '));
-    return r;
-}
-
-// The columns an INSERT fills: those it names, or all of the table's.
-std::vector<Column> insertTargets(const Source& table, const std::vector<ast::Name>& named);
-// An INSERT's values against its columns (ORA-00947, ORA-00913).
-void checkValueCount(std::size_t given, std::size_t expected);
-
-// INSERT, with VALUES or a query, each value converted to its column's kind
-// as Oracle converts it. The query's rows are read through a view that
-// converts them; `keepQueryWhenNothingConverts` writes the query as it is
-// when no column needs a conversion.
+// One expression, emitted.
 template <class Emitter>
-QString insertStatement(Emitter& em, const ast::InsertStmt& s, bool keepQueryWhenNothingConverts)
+ValueOf<Emitter> walkExpr(Emitter& em, const ast::Expr& e, Scope& scope)
 {
     using Value = ValueOf<Emitter>;
-    const Source table = em.tableSource(s.target.table, s.target.alias);
-    const std::vector<Column> targets = insertTargets(table, s.columns);
-    QStringList names;
-    for (const Column& c : targets)
-        names << quoteIdentifier(c.sqlName);
-    const QString head = QStringLiteral("INSERT INTO ") + table.sqlText + QStringLiteral(" (")
-        + names.join(QStringLiteral(", ")) + QStringLiteral(") ");
-
-    if (!s.query) {
-        checkValueCount(s.values.size(), targets.size());
-        Scope scope;
-        QStringList values;
-        for (std::size_t i = 0; i < targets.size(); ++i)
-            values << em.coerce(em.expr(*s.values[i], scope), targets[i].kind).sql;
-        return head + QStringLiteral("VALUES (") + values.join(QStringLiteral(", ")) + QLatin1Char(')');
+    using Type = ast::Expr::Type;
+    // The tree the parser accepted may still be too deep for this thread
+    // (a chain of operators is parsed in a loop but emitted recursively).
+    ensureStackHeadroom();
+    switch (e.type) {
+    case Type::Number:
+        return em.numberLiteral(e.text.startsWith(QLatin1Char('.')) ? QLatin1Char('0') + e.text : e.text);
+    case Type::String:
+        return em.stringLiteral(e.text);
+    case Type::Null:
+        return Value{QStringLiteral("NULL"), Kind::Null};
+    case Type::DateLiteral: {
+        const QDate d = QDate::fromString(e.text, QStringLiteral("yyyy-MM-dd"));
+        if (!d.isValid())
+            throw literalDoesNotMatchFormat();
+        return em.dateLiteral(d);
     }
-
-    const QueryResult source = em.query(*s.query, nullptr);
-    checkValueCount(source.columns.size(), targets.size());
-    QStringList converted;
-    bool anyConversion = false;
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        const QString ref = QStringLiteral("\"ora$i\".") + quoteIdentifier(source.columns[i].sqlName);
-        const Value v = em.coerce(Value{ref, source.columns[i].kind}, targets[i].kind);
-        anyConversion = anyConversion || v.sql != ref;
-        converted << v.sql;
+    case Type::Param:
+        return em.parameter(e.text);
+    case Type::Column:
+        return columnForm(em, e, scope);
+    case Type::Call:
+        return callForm(em, e, scope);
+    case Type::Unary: {
+        const Value v = em.expr(*e.args[0], scope);
+        if (e.op == QLatin1String("NOT"))
+            return Value{QStringLiteral("(NOT %1)").arg(v.sql), Kind::Number};
+        if (e.op == QLatin1String("+"))
+            return v;
+        return em.negative(em.coerce(v, Kind::Number));
     }
-    if (!anyConversion && keepQueryWhenNothingConverts)
-        return head + source.sql;
-    return head + QStringLiteral("SELECT ") + converted.join(QStringLiteral(", ")) + QStringLiteral(" FROM (")
-        + source.sql + QStringLiteral(") AS \"ora$i\"");
-}
-
-// UPDATE, each value converted to its column's kind.
-template <class Emitter>
-QString updateStatement(Emitter& em, const ast::UpdateStmt& s)
-{
-    Scope scope;
-    scope.sources.push_back(em.tableSource(s.target.table, s.target.alias));
-    const Source& table = scope.sources.front();
-    QStringList sets;
-    for (const auto& [column, value] : s.assignments) {
-        const Column& c = targetColumn(table, column);
-        sets << quoteIdentifier(c.sqlName) + QStringLiteral(" = ") + em.coerce(em.expr(*value, scope), c.kind).sql;
+    case Type::Binary: {
+        if (e.op == QLatin1String("AND") || e.op == QLatin1String("OR"))
+            return commonForm(em, e, scope);
+        static const QStringList arithmeticOps = {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"),
+                                                  QStringLiteral("/")};
+        return arithmeticOps.contains(e.op) ? em.arithmetic(e, scope) : em.comparison(e, scope);
     }
-    QString sql = QStringLiteral("UPDATE ") + targetText(table) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
-    if (s.where)
-        sql += QStringLiteral(" WHERE ") + em.expr(*s.where, scope).sql;
-    return sql;
-}
-
-template <class Emitter>
-QString deleteStatement(Emitter& em, const ast::DeleteStmt& s)
-{
-    Scope scope;
-    scope.sources.push_back(em.tableSource(s.target.table, s.target.alias));
-    QString sql = QStringLiteral("DELETE FROM ") + targetText(scope.sources.front());
-    if (s.where)
-        sql += QStringLiteral(" WHERE ") + em.expr(*s.where, scope).sql;
-    return sql;
+    case Type::Concat:
+        return em.concat(e, scope);
+    case Type::Case:
+        return caseExpression(em, e, scope);
+    case Type::Like:
+        return em.like(e, scope);
+    case Type::Between:
+    case Type::InList:
+    case Type::InQuery:
+    case Type::Exists:
+    case Type::IsNull:
+    case Type::Subquery:
+        return commonForm(em, e, scope);
+    }
+    return Value{QStringLiteral("NULL"), Kind::Null};
 }
 
 } // namespace db::oracle

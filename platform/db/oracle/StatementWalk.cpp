@@ -1,4 +1,4 @@
-#include "Walk.h"
+#include "StatementWalk.h"
 
 namespace db::oracle {
 
