@@ -7,6 +7,7 @@
 //
 //   Source tableSource(const ast::DottedName&, const std::optional<ast::Name>&);
 //   QueryResult query(const ast::Query&, const Scope* parent);
+//   QString call(const ast::CallStmt&);              a procedure call
 
 #include "ExpressionWalk.h"
 #include "OracleAst.h"
@@ -19,6 +20,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace db::oracle {
@@ -162,6 +164,23 @@ QString deleteStatement(Emitter& em, const ast::DeleteStmt& s)
     if (s.where)
         sql += QStringLiteral(" WHERE ") + em.expr(*s.where, scope).sql;
     return sql;
+}
+
+// The text of a statement that changes data (INSERT, UPDATE, DELETE) or
+// calls a procedure; empty for a query or SET ROLE, which each home writes
+// its own way. `keepInsertQuery` as for insertStatement.
+template <class Emitter>
+std::optional<QString> changeStatement(Emitter& em, const ast::Statement& statement, bool keepInsertQuery)
+{
+    if (const auto* ins = std::get_if<ast::InsertStmt>(&statement.body))
+        return insertStatement(em, *ins, keepInsertQuery);
+    if (const auto* upd = std::get_if<ast::UpdateStmt>(&statement.body))
+        return updateStatement(em, *upd);
+    if (const auto* del = std::get_if<ast::DeleteStmt>(&statement.body))
+        return deleteStatement(em, *del);
+    if (const auto* call = std::get_if<ast::CallStmt>(&statement.body))
+        return em.call(*call);
+    return std::nullopt;
 }
 
 } // namespace db::oracle

@@ -36,9 +36,6 @@ public:
             const ParamKinds& kinds);
 
     QueryResult query(const Query& q, const Scope* parent);
-    QString insert(const InsertStmt& s);
-    QString update(const UpdateStmt& s);
-    QString remove(const DeleteStmt& s);
     QString call(const CallStmt& s);
 
     const std::vector<Kind>& paramKinds() const { return paramKinds_; }

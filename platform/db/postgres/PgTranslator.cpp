@@ -190,23 +190,7 @@ QString Emitter::subquery(const Query& q, const Scope& scope, Kind* firstKind, b
     return r.sql;
 }
 
-// ---- DML ----
-
-// The query's rows always go through the converting view, typed or not.
-QString Emitter::insert(const InsertStmt& s)
-{
-    return insertStatement(*this, s, false);
-}
-
-QString Emitter::update(const UpdateStmt& s)
-{
-    return updateStatement(*this, s);
-}
-
-QString Emitter::remove(const DeleteStmt& s)
-{
-    return deleteStatement(*this, s);
-}
+// ---- procedure calls (INSERT, UPDATE and DELETE: oracle/StatementWalk.h) ----
 
 QString Emitter::call(const CallStmt& s)
 {
@@ -239,14 +223,10 @@ PgTranslation translateForServer(const QString& oracleSql, PgCatalog& catalog, c
             out.sql = r.sql;
             for (const oracle::Column& c : r.columns)
                 out.columns.push_back(ColumnInfo{c.name, oracle::fieldKindOf(c.kind)});
-        } else if (const auto* ins = std::get_if<InsertStmt>(&statement.body)) {
-            out.sql = emitter.insert(*ins);
-        } else if (const auto* upd = std::get_if<UpdateStmt>(&statement.body)) {
-            out.sql = emitter.update(*upd);
-        } else if (const auto* del = std::get_if<DeleteStmt>(&statement.body)) {
-            out.sql = emitter.remove(*del);
-        } else if (const auto* call = std::get_if<CallStmt>(&statement.body)) {
-            out.sql = emitter.call(*call);
+        } else if (std::optional<QString> change = oracle::changeStatement(emitter, statement, false)) {
+            // An INSERT's query always goes through the converting view,
+            // typed or not.
+            out.sql = *change;
         } else if (const auto* role = std::get_if<SetRoleStmt>(&statement.body)) {
             // The server checks the role's password; the role and the
             // password travel as values, never inside the statement text.

@@ -190,22 +190,7 @@ QString StatementTranslator::withClause() const
     return withQueries_.isEmpty() ? QString() : QStringLiteral("WITH ") + withQueries_.join(QStringLiteral(", ")) + QLatin1Char(' ');
 }
 
-// ---- DML ----
-
-QString StatementTranslator::insert(const InsertStmt& s)
-{
-    return insertStatement(*this, s, true);
-}
-
-QString StatementTranslator::update(const UpdateStmt& s)
-{
-    return updateStatement(*this, s);
-}
-
-QString StatementTranslator::remove(const DeleteStmt& s)
-{
-    return deleteStatement(*this, s);
-}
+// ---- procedure calls (INSERT, UPDATE and DELETE: oracle/StatementWalk.h) ----
 
 QString StatementTranslator::call(const CallStmt& s)
 {
@@ -237,14 +222,8 @@ Translation translate(const QString& oracleSql, Catalog& catalog)
                 out.columns.push_back(ColumnInfo{c.name, oracle::fieldKindOf(c.kind)});
                 out.columnParams.push_back(c.kind == oracle::Kind::Unknown ? c.param : QString());
             }
-        } else if (const auto* ins = std::get_if<InsertStmt>(&statement.body)) {
-            out.sql = translator.insert(*ins);
-        } else if (const auto* upd = std::get_if<UpdateStmt>(&statement.body)) {
-            out.sql = translator.update(*upd);
-        } else if (const auto* del = std::get_if<DeleteStmt>(&statement.body)) {
-            out.sql = translator.remove(*del);
-        } else if (const auto* call = std::get_if<CallStmt>(&statement.body)) {
-            out.sql = translator.call(*call);
+        } else if (std::optional<QString> change = oracle::changeStatement(translator, statement, true)) {
+            out.sql = *change;
         } else if (const auto* role = std::get_if<SetRoleStmt>(&statement.body)) {
             out.sql = QStringLiteral("SELECT %1(%2, %3)")
                           .arg(QLatin1String(dictionary::kSetRoleFunction), oracle::quoteLiteral(role->role),

@@ -44,9 +44,6 @@ public:
     // read by a query that orders or groups its own rows is not, and its
     // ORDER BY is then checked but not emitted (a sort nobody sees).
     QueryResult query(const ast::Query& q, const Scope* parent, bool ordered = true);
-    QString insert(const ast::InsertStmt& s);
-    QString update(const ast::UpdateStmt& s);
-    QString remove(const ast::DeleteStmt& s);
     QString call(const ast::CallStmt& s);
     // "WITH ... " naming the sub-queries written apart (see nestedQuery), or
     // empty; it goes in front of the statement.
