@@ -185,6 +185,25 @@ ValueOf<Emitter> aggregateCall(Emitter& em, const ast::Expr& e, Scope& scope, Fu
     return out;
 }
 
+// "head WHEN condition THEN result ... [ELSE otherwise] END", of the kind of
+// its first result that is not NULL, each result converted to that kind
+// where the dialect converts them; never NULL when no result can be.
+template <class Emitter, class Value>
+Value caseText(const Emitter& em, const QString& head, const QStringList& conditions, const std::vector<Value>& results,
+               const std::optional<Value>& otherwise)
+{
+    const Kind kind = resultKind(results, otherwise);
+    auto result = [&](const Value& r) { return em.convertsResult(kind) ? em.coerce(r, kind).sql : r.sql; };
+    QString sql = head;
+    for (std::size_t i = 0; i < results.size(); ++i)
+        sql += QStringLiteral(" WHEN %1 THEN %2").arg(conditions[i], result(results[i]));
+    if (otherwise)
+        sql += QStringLiteral(" ELSE ") + result(*otherwise);
+    Value out{sql + QStringLiteral(" END"), kind};
+    out.notNull = neverNull(results, otherwise);
+    return out;
+}
+
 // DECODE(subject, search, result, ..., default): compared in the type of the
 // first search value that is not NULL, NULL matching NULL. A simple CASE is
 // enough when no search value can be NULL.
@@ -214,21 +233,11 @@ ValueOf<Emitter> decodeCall(Emitter& em, const ast::Expr& e, Scope& scope)
         for (Value& s : searches)
             s = em.coerce(s, compareKind);
     }
-    const Kind kind = resultKind(results, otherwise);
-    auto result = [&](const Value& r) { return em.convertsResult(kind) ? em.coerce(r, kind).sql : r.sql; };
-
-    QString sql = literalSearches ? QStringLiteral("CASE %1").arg(subject.sql) : QStringLiteral("CASE");
-    for (std::size_t i = 0; i < searches.size(); ++i) {
-        if (literalSearches)
-            sql += QStringLiteral(" WHEN %1 THEN %2").arg(searches[i].sql, result(results[i]));
-        else
-            sql += QStringLiteral(" WHEN %1 THEN %2").arg(em.nullSafeMatch(subject.sql, searches[i].sql), result(results[i]));
-    }
-    if (otherwise)
-        sql += QStringLiteral(" ELSE ") + result(*otherwise);
-    Value out{sql + QStringLiteral(" END"), kind};
-    out.notNull = neverNull(results, otherwise);
-    return out;
+    QStringList conditions;
+    for (const Value& search : searches)
+        conditions << (literalSearches ? search.sql : em.nullSafeMatch(subject.sql, search.sql));
+    const QString head = literalSearches ? QStringLiteral("CASE %1").arg(subject.sql) : QStringLiteral("CASE");
+    return caseText(em, head, conditions, results, otherwise);
 }
 
 // CASE, simple or searched. A simple CASE compares in the type of its
@@ -263,19 +272,12 @@ ValueOf<Emitter> caseExpression(Emitter& em, const ast::Expr& e, Scope& scope)
                 w = em.coerce(w, k);
         }
     }
-    const Kind kind = resultKind(thens, otherwise);
-    auto result = [&](const Value& r) { return em.convertsResult(kind) ? em.coerce(r, kind).sql : r.sql; };
-
-    QString sql = operand ? QStringLiteral("CASE ") + operand->sql : QStringLiteral("CASE");
-    for (std::size_t i = 0; i < whens.size(); ++i)
-        sql += QStringLiteral(" WHEN %1 THEN %2").arg(whens[i].sql, result(thens[i]));
-    if (otherwise)
-        sql += QStringLiteral(" ELSE ") + result(*otherwise);
-    Value out{sql + QStringLiteral(" END"), kind};
-    out.notNull = neverNull(thens, otherwise);
-    return out;
+    QStringList conditions;
+    for (const Value& w : whens)
+        conditions << w.sql;
+    return caseText(em, operand ? QStringLiteral("CASE ") + operand->sql : QStringLiteral("CASE"), conditions, thens,
+                    otherwise);
 }
-
 
 // A column reference: a column or row id, a pseudo-column, or a function of
 // the data dictionary called without parentheses.
