@@ -185,6 +185,30 @@ ValueOf<Emitter> aggregateCall(Emitter& em, const ast::Expr& e, Scope& scope, Fu
     return out;
 }
 
+// NULLIF(a, b), its arguments converted as a comparison converts them.
+template <class Emitter>
+ValueOf<Emitter> nullifCall(const Emitter& em, std::vector<ValueOf<Emitter>> args)
+{
+    using Value = ValueOf<Emitter>;
+    expectArguments(static_cast<int>(args.size()), 2, 2);
+    coercePair(em, args[0], args[1]);
+    return Value{callSql(QStringLiteral("NULLIF"), args), args[0].kind};
+}
+
+// A text function of that name (ORA-00904 when there is none, ORA-00909 for
+// a wrong number of arguments), its first argument, emitted, read as text
+// as Oracle reads it.
+template <class Emitter>
+const TextFunction& textFunctionCall(const Emitter& em, const ast::Expr& e, std::vector<ValueOf<Emitter>>& args)
+{
+    const TextFunction* f = textFunction(e.name.front().text);
+    if (!f)
+        throw invalidIdentifier(e.name);
+    expectArguments(static_cast<int>(args.size()), f->minArgs, f->maxArgs);
+    args[0] = em.coerce(args[0], Kind::Text);
+    return *f;
+}
+
 // "head WHEN condition THEN result ... [ELSE otherwise] END", of the kind of
 // its first result that is not NULL, each result converted to that kind
 // where the dialect converts them; never NULL when no result can be.

@@ -218,11 +218,8 @@ Value Emitter::builtin(const Expr& e, Scope& scope)
         return Value{QStringLiteral("CASE WHEN %1 IS NOT NULL THEN %2 ELSE %3 END").arg(v[0].sql, results[0].sql, results[1].sql),
                      kind, results[0].notNull && results[1].notNull};
     }
-    if (name == QLatin1String("NULLIF")) {
-        expect(2, 2);
-        coercePair(*this, v[0], v[1]);
-        return Value{callSql(QStringLiteral("NULLIF"), v), v[0].kind};
-    }
+    if (name == QLatin1String("NULLIF"))
+        return nullifCall(*this, v);
     if (name == QLatin1String("GREATEST") || name == QLatin1String("LEAST")) {
         expect(1, 1000);
         const Kind kind = unify(v);
@@ -308,11 +305,7 @@ Value Emitter::builtin(const Expr& e, Scope& scope)
                      Kind::Number};
     }
 
-    const TextFunction* f = textFunction(name);
-    if (!f)
-        throw invalidIdentifier(e.name);
-    expect(f->minArgs, f->maxArgs);
-    v[0] = coerce(v[0], Kind::Text);
+    textFunctionCall(*this, e, v);
     const QString& s = v[0].sql;
     auto text = [](const QString& sql) { return Value{QStringLiteral("NULLIF(%1, '')").arg(sql), Kind::Text}; };
     if (name == QLatin1String("UPPER") || name == QLatin1String("LOWER"))

@@ -149,11 +149,8 @@ Value StatementTranslator::builtin(const Expr& e, Scope& scope)
             x = coerce(x, isNumberOrDate(kind) ? kind : Kind::Unknown);
         return Value{callSql(QStringLiteral("COALESCE"), v), kind};
     }
-    if (name == QLatin1String("NULLIF")) {
-        expect(2, 2);
-        coercePair(*this, v[0], v[1]);
-        return Value{callSql(QStringLiteral("NULLIF"), v), v[0].kind};
-    }
+    if (name == QLatin1String("NULLIF"))
+        return nullifCall(*this, v);
     if (name == QLatin1String("GREATEST") || name == QLatin1String("LEAST")) {
         expect(1, 1000);
         const Kind kind = firstKind(v);
@@ -201,12 +198,8 @@ Value StatementTranslator::builtin(const Expr& e, Scope& scope)
     }
 
     // Text functions: the first argument is read as text, as Oracle does.
-    const TextFunction* f = textFunction(name);
-    if (!f)
-        throw invalidIdentifier(e.name);
-    expect(f->minArgs, f->maxArgs);
-    v[0] = coerce(v[0], Kind::Text);
-    return Value{callSql(QStringLiteral("ORA_") + name, v), f->result};
+    const TextFunction& f = textFunctionCall(*this, e, v);
+    return Value{callSql(QStringLiteral("ORA_") + name, v), f.result};
 }
 
 Value StatementTranslator::comparison(const Expr& e, Scope& scope)
