@@ -25,6 +25,13 @@ CREATE FUNCTION velta.ora_user() RETURNS text
     LANGUAGE sql STABLE PARALLEL SAFE
     AS $$ SELECT upper(session_user::text) $$;
 
+-- A key given as a number, as the key columns hold it (bigint), so that the
+-- comparison with the column can use its index; a number with a fraction
+-- or beyond the keys' range matches no key (NULL). Inlined by the planner.
+CREATE FUNCTION velta.chave_inteira(n numeric) RETURNS bigint
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE
+    AS $$ SELECT CASE WHEN n = trunc(n) AND abs(n) < 1000000000000000000 THEN n::bigint END $$;
+
 -- Raises an application error (ORA-2nnnn) from inside an expression; STABLE
 -- as the routines that call it (it reads and writes nothing).
 CREATE FUNCTION velta.erro_aplicacao(codigo integer, texto text) RETURNS numeric
@@ -153,7 +160,7 @@ CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_aberto(titulo numeric, em time
                             WHERE f.sequencial_titulo_pagar = t.sequencial_titulo_pagar
                               AND f.data < date_trunc('day', em) + interval '1 day'), 0), 2))
       FROM velta_fin.titulo_pagar t
-     WHERE t.sequencial_titulo_pagar = titulo AND em IS NOT NULL
+     WHERE t.sequencial_titulo_pagar = velta.chave_inteira(titulo) AND em IS NOT NULL
     $$;
 
 -- VALOR_ATUALIZADO, from the open value V at the date D:
@@ -198,7 +205,7 @@ CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_atualizado(titulo numeric, em 
                                            ORDER BY m.data DESC LIMIT 1), 0))
                   END, a.aberto) AS corrigido
             OFFSET 0) c
-     WHERE t.sequencial_titulo_pagar = titulo AND em IS NOT NULL
+     WHERE t.sequencial_titulo_pagar = velta.chave_inteira(titulo) AND em IS NOT NULL
     $$;
 
 -- VALOR_PAGO: the net money paid (VALOR_LIQUIDO of title and invoice
@@ -214,7 +221,7 @@ CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_pago(titulo numeric, em timest
                             WHERE f.sequencial_titulo_pagar = t.sequencial_titulo_pagar
                               AND f.data < date_trunc('day', em) + interval '1 day'), 0), 2)
       FROM velta_fin.titulo_pagar t
-     WHERE t.sequencial_titulo_pagar = titulo AND em IS NOT NULL
+     WHERE t.sequencial_titulo_pagar = velta.chave_inteira(titulo) AND em IS NOT NULL
     $$;
 
 -- VALOR_ACRESCIMODESCONTO, third argument 'A' or 'D':
@@ -241,7 +248,7 @@ CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_acrescimodesconto(titulo numer
                                             + c.corrigido * t.percentual_multa / 100, 2) - a.aberto, 2))
            END
       FROM (SELECT 1) k
-      LEFT JOIN velta_fin.titulo_pagar t ON t.sequencial_titulo_pagar = titulo AND em IS NOT NULL
+      LEFT JOIN velta_fin.titulo_pagar t ON t.sequencial_titulo_pagar = velta.chave_inteira(titulo) AND em IS NOT NULL
      CROSS JOIN LATERAL (
            SELECT greatest(0, round(t.valor - t.abatimento
                       - coalesce((SELECT sum(p.valor_bruto) FROM velta_fin.pagamento_titulo p
@@ -282,9 +289,9 @@ CREATE FUNCTION velta_fin.pkg_custo_titulo_pagar__concatena_observacao(titulo nu
     AS $$
     SELECT (SELECT left(string_agg(btrim(c.observacao, E' \t\n\r\f\v'), ' / ' ORDER BY c.sequencial_custo), 4000)
               FROM velta_fin.custo_titulo_pagar c
-             WHERE c.sequencial_titulo_pagar = titulo
+             WHERE c.sequencial_titulo_pagar = velta.chave_inteira(titulo)
                AND btrim(c.observacao, E' \t\n\r\f\v') <> ''
-               AND (coalesce(item, 0) = 0 OR c.sequencial_custo = item))
+               AND (coalesce(item, 0) = 0 OR c.sequencial_custo = velta.chave_inteira(item)))
     $$;
 
 -- VELTA_FIN.PKG_TITULO_PAGAR_MODALIDADE.CONCATENA_CODIGO_BANCO(key): the
@@ -296,7 +303,7 @@ CREATE FUNCTION velta_fin.pkg_titulo_pagar_modalidade__concatena_codigo_banco(ti
     AS $$
     SELECT (SELECT string_agg(lpad(b.codigo_banco::text, 3, '0'), '/' ORDER BY b.codigo_banco)
               FROM (SELECT DISTINCT m.codigo_banco FROM velta_fin.titulo_pagar_modalidade m
-                     WHERE m.sequencial_titulo_pagar = titulo) b)
+                     WHERE m.sequencial_titulo_pagar = velta.chave_inteira(titulo)) b)
     $$;
 
 ------------------------------------------------------------------------------
