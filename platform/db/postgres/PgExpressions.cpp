@@ -432,6 +432,9 @@ Value Emitter::routine(const Expr& e, Scope& scope, const DottedName& n)
     for (std::size_t i = 0; i < values.size() && i < r->argKinds.size(); ++i)
         values[i] = coerce(values[i], r->argKinds[i]);
     ++routineCalls_;
+    if (r->rowSet)
+        return Value{QStringLiteral("(SELECT \"ora$r\".v FROM %1 AS \"ora$r\"(v))").arg(callSql(r->sqlName, values)),
+                     *r->returnKind};
     return Value{callSql(r->sqlName, values), *r->returnKind};
 }
 
