@@ -133,7 +133,9 @@ std::optional<double> parseTimestamp(const char* text)
     if (!m.captured(7).isEmpty())
         ms = (m.captured(7) + QStringLiteral("000")).left(3).toInt();
     const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), ms);
-    return toDays(QDateTime(date, time));
+    // As the clock reads, in no time zone: a local date and time would ask
+    // the system's zone rules for every value read.
+    return toDays(QDateTime(date, time, Qt::UTC));
 }
 
 Variant readValue(const PGresult* res, int row, int column, FieldKind kind)
