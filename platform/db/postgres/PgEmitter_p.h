@@ -18,6 +18,8 @@ struct Value {
     // A literal as written (numbers and texts), for the native forms that
     // need a constant (TRUNC's model, SUBSTR's positions).
     std::optional<QString> literal = {};
+    // A column the server holds as bigint (a whole-number key or code).
+    bool wholeNumber = false;
 };
 
 struct Column {
@@ -25,6 +27,7 @@ struct Column {
     QString sqlName;   // the name to write in PostgreSQL, unquoted
     Kind kind = Kind::Unknown;
     bool notNull = false;
+    bool wholeNumber = false;  // bigint on the server
 };
 
 struct Source {

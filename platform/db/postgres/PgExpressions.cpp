@@ -7,6 +7,7 @@
 #include "PgEmitter_p.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -140,6 +141,19 @@ Value Emitter::coerce(Value v, Kind target) const
 }
 
 namespace {
+
+// A bigint column equal to a number parameter: the parameter goes over to
+// bigint, so that the column is compared as it is (through its index),
+// never cast to numeric. A parameter with a fraction, or beyond bigint,
+// equals no key: false, and NULL for a NULL parameter, as Oracle has it.
+std::optional<QString> wholeKeyComparison(const Value& column, const Value& other)
+{
+    static const QRegularExpression kParam(QStringLiteral("^\\$\\d+$"));
+    if (!column.wholeNumber || other.kind != Kind::Number || !kParam.match(other.sql).hasMatch())
+        return std::nullopt;
+    return QStringLiteral("(%1 = velta_ora.whole_key(%2) AND (velta_ora.whole_key(%2) IS NOT NULL OR %2 IS NULL))")
+        .arg(column.sql, other.sql);
+}
 
 void coercePair(const Emitter& t, Value& a, Value& b)
 {
@@ -392,8 +406,10 @@ Value Emitter::column(const Expr& e, Scope& scope)
     const QString alias = quoteIdentifier(owner->sources[index].sqlAlias);
     if (rowid)
         return Value{alias + QStringLiteral(".ctid::text"), Kind::Text};
-    return Value{alias + QLatin1Char('.') + quoteIdentifier(found->sqlName), found->kind,
-                 found->notNull && !owner->sources[index].outerJoined};
+    Value v{alias + QLatin1Char('.') + quoteIdentifier(found->sqlName), found->kind,
+            found->notNull && !owner->sources[index].outerJoined};
+    v.wholeNumber = found->wholeNumber;
+    return v;
 }
 
 Value Emitter::sequenceValue(const Expr& e, const DottedName& n)
@@ -845,6 +861,12 @@ Value Emitter::comparison(const Expr& e, Scope& scope)
     Value b = expr(*e.args[1], scope);
     coercePair(*this, a, b);
     const QString op = e.op == QLatin1String("!=") || e.op == QLatin1String("^=") ? QStringLiteral("<>") : e.op;
+    if (op == QLatin1String("=")) {
+        if (std::optional<QString> key = wholeKeyComparison(a, b))
+            return Value{*key, Kind::Number};
+        if (std::optional<QString> key = wholeKeyComparison(b, a))
+            return Value{*key, Kind::Number};
+    }
     return Value{QStringLiteral("(%1 %2 %3)").arg(a.sql, op, b.sql), Kind::Number};
 }
 

@@ -146,7 +146,8 @@ Source Emitter::tableSource(const DottedName& table, const std::optional<Name>& 
     for (const PgCatalog::Column& c : *columns) {
         // The server's lower-case names are the Oracle upper-case ones.
         const bool folded = c.name == c.name.toLower();
-        s.columns.push_back(Column{folded ? c.name.toUpper() : c.name, c.name, kindOfPgType(c.type), c.notNull});
+        s.columns.push_back(Column{folded ? c.name.toUpper() : c.name, c.name, kindOfPgType(c.type), c.notNull,
+                                   c.type == QLatin1String("bigint")});
     }
     s.isTable = true;
     return s;
