@@ -5,12 +5,14 @@
 // homes must be the same (a digest of every value's text form).
 //
 //   velta_bench_statement_homes DIR URI PAIRS
+//   velta_bench_statement_homes --one DIR|URI
 //
 // DIR is a database made by `velta-db create`, URI the server database made
 // by `velta-db create --server` with the same titles on the same day; the
 // accounts come from the environment (VELTA_USER, VELTA_PASSWORD,
 // VELTA_ROLE_PASSWORD) as for every program. Prints one line per run and
-// the ratio of the medians (server / embedded) last.
+// the ratio of the medians (server / embedded) last. With --one, a single
+// run on one home, for a timer that compares two whole processes.
 
 #include "apps/common/HostSession.h"
 #include "payables/core/PayablesRun.h"
@@ -91,11 +93,24 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 4) {
-        std::fprintf(stderr, "uso: velta_bench_statement_homes DIR URI PARES\n");
+    if (args.size() != 4 && !(args.size() == 3 && args[1] == QLatin1String("--one"))) {
+        std::fprintf(stderr, "uso: velta_bench_statement_homes DIR URI PARES | --one DIR|URI\n");
         return 2;
     }
     const erpdb::Settings settings = erpdb::Settings::load(QString());
+    if (args[1] == QLatin1String("--one")) {
+        try {
+            const Run r = runOn(args[2], settings);
+            std::printf("%d rows in %.2f s, digest %s\n", r.rows, r.seconds, r.digest.constData());
+            return 0;
+        } catch (const db::Error& e) {
+            std::fprintf(stderr, "%s\n", qUtf8Printable(e.message()));
+            return 3;
+        } catch (const payables::RunRefused& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+    }
     const int pairs = std::max(1, args[3].toInt());
     std::vector<double> embedded, server;
     try {

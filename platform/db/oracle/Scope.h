@@ -26,6 +26,9 @@ struct Column {
     // Upper-case name of the parameter when the column is a bare parameter,
     // whose kind only its binding tells (carried through inline views).
     QString param = {};
+    // Held as a whole-number type by the home (bigint on the server): an
+    // equality with a number parameter can then keep the column's index.
+    bool wholeNumber = false;
 };
 
 // A row source of a query block (table, private table, DUAL or inline view).

@@ -134,7 +134,9 @@ std::optional<double> parseTimestamp(const char* text)
     if (!m.captured(7).isEmpty())
         ms = (m.captured(7) + QStringLiteral("000")).left(3).toInt();
     const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), ms);
-    return toDays(QDateTime(date, time));
+    // As the clock reads, in no time zone: a local date and time would ask
+    // the system's zone rules for every value read.
+    return toDays(QDateTime(date, time, Qt::UTC));
 }
 
 Variant readValue(const PGresult* res, int row, int column, FieldKind kind)
@@ -383,7 +385,7 @@ public:
         const QString proname = lowered(package.isEmpty() ? name : package + QStringLiteral("__") + name);
         const auto rows = session_.rows(
             "SELECT n.nspname, p.proname, format_type(p.prorettype, NULL), p.pronargs, p.pronargdefaults,"
-            " oidvectortypes(p.proargtypes) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace"
+            " oidvectortypes(p.proargtypes), p.proretset FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace"
             " WHERE p.proname = $1 AND (n.nspname = $2 OR ($2 = '' AND pg_function_is_visible(p.oid)))"
             " ORDER BY p.pronargs DESC LIMIT 1",
             {proname, lowered(owner)});
@@ -396,6 +398,7 @@ public:
             routine.returnKind = kindOfPgType(r[2]);
         routine.maxArgs = r[3].toInt();
         routine.minArgs = routine.maxArgs - r[4].toInt();
+        routine.rowSet = r[6] == QLatin1String("t");
         if (!r[5].isEmpty()) {
             for (const QString& type : r[5].split(QStringLiteral(", ")))
                 routine.argKinds.push_back(kindOfPgType(type));

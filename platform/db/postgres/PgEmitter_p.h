@@ -28,6 +28,8 @@ struct Value {
     // A literal as written (numbers and texts), for the native forms that
     // need a constant (TRUNC's model, SUBSTR's positions).
     std::optional<QString> literal = {};
+    // A column the server holds as bigint (a whole-number key or code).
+    bool wholeNumber = false;
 };
 
 class Emitter {

@@ -14,6 +14,7 @@
 #include "PgEmitter_p.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -52,6 +53,19 @@ QString typeName(Kind k)
     case Kind::Blob: return QStringLiteral("bytea");
     default: return QStringLiteral("text");
     }
+}
+
+// A bigint column equal to a number parameter: the parameter goes over to
+// bigint, so that the column is compared as it is (through its index),
+// never cast to numeric. A parameter with a fraction, or beyond bigint,
+// equals no key: false, and NULL for a NULL parameter, as Oracle has it.
+std::optional<QString> wholeKeyComparison(const Value& column, const Value& other)
+{
+    static const QRegularExpression kParam(QStringLiteral("^\\$\\d+$"));
+    if (!column.wholeNumber || other.kind != Kind::Number || !kParam.match(other.sql).hasMatch())
+        return std::nullopt;
+    return QStringLiteral("(%1 = velta_ora.whole_key(%2) AND (velta_ora.whole_key(%2) IS NOT NULL OR %2 IS NULL))")
+        .arg(column.sql, other.sql);
 }
 
 } // namespace
@@ -135,7 +149,9 @@ Value Emitter::columnValue(const ColumnRef& ref)
     const QString alias = quoteIdentifier(ref.source().sqlAlias);
     if (ref.target == ColumnRef::Target::RowId)
         return Value{alias + QStringLiteral(".ctid::text"), Kind::Text};
-    return Value{alias + QLatin1Char('.') + quoteIdentifier(ref.column->sqlName), ref.column->kind, ref.notNull()};
+    Value v{alias + QLatin1Char('.') + quoteIdentifier(ref.column->sqlName), ref.column->kind, ref.notNull()};
+    v.wholeNumber = ref.column->wholeNumber;
+    return v;
 }
 
 Value Emitter::pseudoColumn(const Expr& e)
@@ -174,6 +190,9 @@ Value Emitter::routine(const Expr& e, Scope& scope, const DottedName& n)
     for (std::size_t i = 0; i < values.size() && i < r.argKinds.size(); ++i)
         values[i] = coerce(values[i], r.argKinds[i]);
     ++routineCalls_;
+    if (r.rowSet)
+        return Value{QStringLiteral("(SELECT \"ora$r\".v FROM %1 AS \"ora$r\"(v))").arg(callSql(r.sqlName, values)),
+                     *r.returnKind};
     return Value{callSql(r.sqlName, values), *r.returnKind};
 }
 
@@ -420,6 +439,12 @@ Value Emitter::comparison(const Expr& e, Scope& scope)
     Value b = expr(*e.args[1], scope);
     coercePair(*this, a, b);
     const QString op = e.op == QLatin1String("!=") || e.op == QLatin1String("^=") ? QStringLiteral("<>") : e.op;
+    if (op == QLatin1String("=")) {
+        if (std::optional<QString> key = wholeKeyComparison(a, b))
+            return Value{*key, Kind::Number};
+        if (std::optional<QString> key = wholeKeyComparison(b, a))
+            return Value{*key, Kind::Number};
+    }
     return Value{QStringLiteral("(%1 %2 %3)").arg(a.sql, op, b.sql), Kind::Number};
 }
 

@@ -31,6 +31,13 @@ LANGUAGE sql STABLE PARALLEL SAFE AS $f$
   SELECT upper(COALESCE(NULLIF(current_setting('velta.user', true), ''), session_user::text))
 $f$;
 
+-- A number as a bigint key: NULL when it has a fraction or lies beyond
+-- bigint, where it equals no key.
+CREATE OR REPLACE FUNCTION velta_ora.whole_key(n numeric) RETURNS bigint
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
+  SELECT CASE WHEN n = trunc(n) AND abs(n) <= 9223372036854775807 THEN n::bigint END
+$f$;
+
 -- TO_CHAR(n): the shortest exact decimal, ',' as the decimal separator and
 -- no zero before it (0.5 -> ',5').
 CREATE OR REPLACE FUNCTION velta_ora.num_text(n numeric) RETURNS text

@@ -86,7 +86,9 @@ Source Emitter::tableSource(const DottedName& table, const std::optional<Name>& 
     for (const PgCatalog::Column& c : t.columns) {
         // The server's lower-case names are the Oracle upper-case ones.
         const bool folded = c.name == c.name.toLower();
-        s.columns.push_back(Column{folded ? c.name.toUpper() : c.name, c.name, kindOfPgType(c.type), c.notNull});
+        Column column{folded ? c.name.toUpper() : c.name, c.name, kindOfPgType(c.type), c.notNull};
+        column.wholeNumber = c.type == QLatin1String("bigint");
+        s.columns.push_back(std::move(column));
     }
     s.isTable = true;
     return s;

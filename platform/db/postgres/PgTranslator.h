@@ -33,6 +33,10 @@ public:
         std::vector<Kind> argKinds;
         int minArgs = 0;
         int maxArgs = 0;
+        // Declared as a set (of at most one row): called as a scalar
+        // subquery, so that the server may inline a routine of one statement
+        // into the calling statement instead of calling it for each row.
+        bool rowSet = false;
     };
 
     virtual ~PgCatalog() = default;

@@ -48,6 +48,7 @@ struct ColumnKind {
     QString name;
     bool date = false;
     bool blob = false;
+    bool whole = false;  // bigint on the server
 };
 
 std::vector<ColumnKind> columnsOf(sqlite3* db, const ServerTable& t)
@@ -63,7 +64,7 @@ std::vector<ColumnKind> columnsOf(sqlite3* db, const ServerTable& t)
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))).toUpper();
         out.push_back({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))).toLower(),
-                       type == QLatin1String("DATE"), type == QLatin1String("BLOB")});
+                       type == QLatin1String("DATE"), type == QLatin1String("BLOB"), isWholeNumberType(type)});
     }
     sqlite3_finalize(stmt);
     return out;
@@ -89,6 +90,9 @@ QByteArray copyRows(sqlite3* db, const ServerTable& t, const std::vector<ColumnK
                 out += kCopyNull;
             } else if (columns[static_cast<size_t>(i)].date) {
                 out += timestampText(sqlite3_column_double(stmt, i));
+            } else if (columns[static_cast<size_t>(i)].whole && sqlite3_column_type(stmt, i) == SQLITE_FLOAT) {
+                // A whole number the embedded database happens to hold as a real.
+                out += QByteArray::number(static_cast<qlonglong>(std::llround(sqlite3_column_double(stmt, i))));
             } else if (columns[static_cast<size_t>(i)].blob) {
                 const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, i));
                 out += "\\\\x" + QByteArray(bytes, sqlite3_column_bytes(stmt, i)).toHex();

@@ -56,6 +56,29 @@ QString outsideLiterals(const QString& sql, const std::function<QString(QString)
     return out.join(QLatin1Char('\''));
 }
 
+// A whole-number column of up to 18 digits (NUMBER(p) or NUMBER(p,0): the
+// keys and codes) becomes bigint: its equality is leakproof, so the planner
+// may compare it through an index on a table with row policies, which it
+// refuses for numeric. The check keeps Oracle's limit of p digits with the
+// same error as numeric(p,0) (numeric field overflow).
+const QString kWholeNumber = QStringLiteral("NUMBER\\s*\\(\\s*(1[0-8]|[1-9])\\s*(?:,\\s*0\\s*)?\\)");
+
+QString wholeNumberColumns(QString sql)
+{
+    static const QRegularExpression kColumn(QStringLiteral("\\b(\\w+)(\\s+)") + kWholeNumber,
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype from = 0;
+    for (auto it = kColumn.globalMatch(sql); it.hasNext();) {
+        const auto m = it.next();
+        out += sql.mid(from, m.capturedStart() - from);
+        const QString column = m.captured(1);
+        out += QStringLiteral("%1%2bigint CHECK (%1::numeric(%3, 0) = %1)").arg(column, m.captured(2), m.captured(3));
+        from = m.capturedEnd();
+    }
+    return out + sql.mid(from);
+}
+
 QString serverTypes(QString sql)
 {
     static const struct {
@@ -67,6 +90,7 @@ QString serverTypes(QString sql)
         {QRegularExpression(QStringLiteral("\\bDATE\\b"), QRegularExpression::CaseInsensitiveOption), "timestamp(0)"},
         {QRegularExpression(QStringLiteral("\\bBLOB\\b"), QRegularExpression::CaseInsensitiveOption), "bytea"},
     };
+    sql = wholeNumberColumns(sql);
     for (const auto& t : kTypes)
         sql.replace(t.oracle, QLatin1String(t.server));
     return sql;
@@ -80,6 +104,13 @@ QString serverFunctions(QString sql)
 }
 
 } // namespace
+
+bool isWholeNumberType(const QString& oracleType)
+{
+    static const QRegularExpression kType(QRegularExpression::anchoredPattern(kWholeNumber),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return kType.match(oracleType.trimmed()).hasMatch();
+}
 
 ServerSchema ServerSchema::fromEmbedded()
 {

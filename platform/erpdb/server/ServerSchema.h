@@ -22,8 +22,9 @@ struct ServerTable {
 };
 
 // schema.sql translated for PostgreSQL, mechanically, so that both homes
-// keep one source of truth: Oracle's types become PostgreSQL's (NUMBER ->
-// numeric, VARCHAR2 -> varchar, DATE -> timestamp(0), BLOB -> bytea), an
+// keep one source of truth: Oracle's types become PostgreSQL's (NUMBER(p)
+// up to 18 digits -> bigint held to p digits, other NUMBER -> numeric,
+// VARCHAR2 -> varchar, DATE -> timestamp(0), BLOB -> bytea), an
 // index takes its table's schema, ORA_USER() is velta.ora_user(). Names stay
 // unquoted, so the server folds them to lower case.
 struct ServerSchema {
@@ -39,5 +40,9 @@ struct ServerSchema {
     // it does not know.
     static ServerSchema translate(const QString& sql);
 };
+
+// True for the Oracle types the server holds as bigint: NUMBER(p) and
+// NUMBER(p,0) with p up to 18.
+bool isWholeNumberType(const QString& oracleType);
 
 } // namespace erpdb::server

@@ -6,16 +6,18 @@
 -- dates timestamp, texts text.
 --
 -- The routines of a title are SQL functions of one statement each (STABLE,
--- PARALLEL SAFE): the server plans that statement once per calling statement
--- and runs it per title with a few index probes, where a procedural routine
--- costs a call of its interpreter per row. PostgreSQL inlines no function
--- that reads a table, so none calls another SQL function (a nested one would
--- be planned anew at every call); each part of a routine is computed once
--- per call behind OFFSET 0, which keeps the planner from copying it, with its
--- sub-selects, into every place that uses it. They run with the owner's rights, as
--- Oracle's packages and the embedded routines do, so the row policies of the
--- caller's role are not weighed again for every title; the search path is
--- fixed so that no caller's object takes the place of a built-in one.
+-- PARALLEL SAFE), declared as a set of at most one row: the driver calls such
+-- a routine as a scalar subquery, and the server inlines its statement into
+-- the calling one, so that a title's amounts cost a few index probes of one
+-- plan instead of a function call per row. Inlining asks for the caller's
+-- rights and no settings of their own: they read the tables with the rights
+-- and row limits of the caller's role, which holds every table they read,
+-- and name every table by its schema. None calls another of them (a
+-- nested call would not be inlined); each part of a routine is computed once per call
+-- behind OFFSET 0, which keeps the planner from copying it, with its
+-- sub-selects, into every place that uses it. A key argument is compared as
+-- the key columns hold it (velta.chave_inteira), so that the probes use the
+-- keys' indexes under the row policies.
 -- "Up to the date" means before the first moment after the date's day.
 -- Amounts are rounded to cents half away from zero. An unknown title or a
 -- NULL argument gives NULL.
@@ -24,6 +26,13 @@
 CREATE FUNCTION velta.ora_user() RETURNS text
     LANGUAGE sql STABLE PARALLEL SAFE
     AS $$ SELECT upper(session_user::text) $$;
+
+-- A key given as a number, as the key columns hold it (bigint), so that the
+-- comparison with the column can use its index; a number with a fraction
+-- or beyond the keys' range matches no key (NULL). Inlined by the planner.
+CREATE FUNCTION velta.chave_inteira(n numeric) RETURNS bigint
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE
+    AS $$ SELECT CASE WHEN n = trunc(n) AND abs(n) < 1000000000000000000 THEN n::bigint END $$;
 
 -- Raises an application error (ORA-2nnnn) from inside an expression; STABLE
 -- as the routines that call it (it reads and writes nothing).
@@ -141,9 +150,8 @@ CREATE FUNCTION velta.pkg_erro__mensagem_erro(texto text) RETURNS text
 
 -- VALOR_ABERTO: face value - abatement - principal settled up to the date,
 -- never below zero.
-CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_aberto(titulo numeric, em timestamp) RETURNS numeric
-    LANGUAGE sql STABLE PARALLEL SAFE SECURITY DEFINER
-    SET search_path = pg_catalog, pg_temp
+CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_aberto(titulo numeric, em timestamp) RETURNS SETOF numeric
+    LANGUAGE sql STABLE PARALLEL SAFE
     AS $$
     SELECT greatest(0, round(t.valor - t.abatimento
                - coalesce((SELECT sum(p.valor_bruto) FROM velta_fin.pagamento_titulo p
@@ -153,7 +161,7 @@ CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_aberto(titulo numeric, em time
                             WHERE f.sequencial_titulo_pagar = t.sequencial_titulo_pagar
                               AND f.data < date_trunc('day', em) + interval '1 day'), 0), 2))
       FROM velta_fin.titulo_pagar t
-     WHERE t.sequencial_titulo_pagar = titulo AND em IS NOT NULL
+     WHERE t.sequencial_titulo_pagar = velta.chave_inteira(titulo) AND em IS NOT NULL
     $$;
 
 -- VALOR_ATUALIZADO, from the open value V at the date D:
@@ -165,9 +173,8 @@ CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_aberto(titulo numeric, em time
 --      earns interest C * PERCENTUAL_JUROS_DIA/100 * n and the fine
 --      C * PERCENTUAL_MULTA/100.
 --   A settled title (V = 0) is worth 0.
-CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_atualizado(titulo numeric, em timestamp) RETURNS numeric
-    LANGUAGE sql STABLE PARALLEL SAFE SECURITY DEFINER
-    SET search_path = pg_catalog, pg_temp
+CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_atualizado(titulo numeric, em timestamp) RETURNS SETOF numeric
+    LANGUAGE sql STABLE PARALLEL SAFE
     AS $$
     SELECT CASE
                WHEN a.aberto <= 0 THEN 0::numeric
@@ -198,14 +205,13 @@ CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_atualizado(titulo numeric, em 
                                            ORDER BY m.data DESC LIMIT 1), 0))
                   END, a.aberto) AS corrigido
             OFFSET 0) c
-     WHERE t.sequencial_titulo_pagar = titulo AND em IS NOT NULL
+     WHERE t.sequencial_titulo_pagar = velta.chave_inteira(titulo) AND em IS NOT NULL
     $$;
 
 -- VALOR_PAGO: the net money paid (VALOR_LIQUIDO of title and invoice
 -- payments) up to the date.
-CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_pago(titulo numeric, em timestamp) RETURNS numeric
-    LANGUAGE sql STABLE PARALLEL SAFE SECURITY DEFINER
-    SET search_path = pg_catalog, pg_temp
+CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_pago(titulo numeric, em timestamp) RETURNS SETOF numeric
+    LANGUAGE sql STABLE PARALLEL SAFE
     AS $$
     SELECT round(coalesce((SELECT sum(p.valor_liquido) FROM velta_fin.pagamento_titulo p
                             WHERE p.sequencial_titulo_pagar = t.sequencial_titulo_pagar
@@ -214,7 +220,7 @@ CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_pago(titulo numeric, em timest
                             WHERE f.sequencial_titulo_pagar = t.sequencial_titulo_pagar
                               AND f.data < date_trunc('day', em) + interval '1 day'), 0), 2)
       FROM velta_fin.titulo_pagar t
-     WHERE t.sequencial_titulo_pagar = titulo AND em IS NOT NULL
+     WHERE t.sequencial_titulo_pagar = velta.chave_inteira(titulo) AND em IS NOT NULL
     $$;
 
 -- VALOR_ACRESCIMODESCONTO, third argument 'A' or 'D':
@@ -223,9 +229,8 @@ CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_pago(titulo numeric, em timest
 --        the date's day is not after DATA_LIMITE_DESCONTO;
 --   any other letter raises ORA-20001.
 CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_acrescimodesconto(titulo numeric, em timestamp, tipo text)
-    RETURNS numeric
-    LANGUAGE sql STABLE PARALLEL SAFE SECURITY DEFINER
-    SET search_path = pg_catalog, pg_temp
+    RETURNS SETOF numeric
+    LANGUAGE sql STABLE PARALLEL SAFE
     AS $$
     SELECT CASE
                WHEN tipo IS NULL OR tipo NOT IN ('A', 'D') THEN
@@ -241,7 +246,7 @@ CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_acrescimodesconto(titulo numer
                                             + c.corrigido * t.percentual_multa / 100, 2) - a.aberto, 2))
            END
       FROM (SELECT 1) k
-      LEFT JOIN velta_fin.titulo_pagar t ON t.sequencial_titulo_pagar = titulo AND em IS NOT NULL
+      LEFT JOIN velta_fin.titulo_pagar t ON t.sequencial_titulo_pagar = velta.chave_inteira(titulo) AND em IS NOT NULL
      CROSS JOIN LATERAL (
            SELECT greatest(0, round(t.valor - t.abatimento
                       - coalesce((SELECT sum(p.valor_bruto) FROM velta_fin.pagamento_titulo p
@@ -276,27 +281,25 @@ CREATE FUNCTION velta_fin.pkg_titulo_pagar__valor_acrescimodesconto(titulo numer
 -- trimmed, joined by ' / '; lines without a remark are skipped. item 0 takes
 -- every line, item n only line n. No remark gives NULL; cut at 4000 characters.
 CREATE FUNCTION velta_fin.pkg_custo_titulo_pagar__concatena_observacao(titulo numeric, item numeric)
-    RETURNS text
-    LANGUAGE sql STABLE PARALLEL SAFE SECURITY DEFINER
-    SET search_path = pg_catalog, pg_temp
+    RETURNS SETOF text
+    LANGUAGE sql STABLE PARALLEL SAFE
     AS $$
     SELECT (SELECT left(string_agg(btrim(c.observacao, E' \t\n\r\f\v'), ' / ' ORDER BY c.sequencial_custo), 4000)
               FROM velta_fin.custo_titulo_pagar c
-             WHERE c.sequencial_titulo_pagar = titulo
+             WHERE c.sequencial_titulo_pagar = velta.chave_inteira(titulo)
                AND btrim(c.observacao, E' \t\n\r\f\v') <> ''
-               AND (coalesce(item, 0) = 0 OR c.sequencial_custo = item))
+               AND (coalesce(item, 0) = 0 OR c.sequencial_custo = velta.chave_inteira(item)))
     $$;
 
 -- VELTA_FIN.PKG_TITULO_PAGAR_MODALIDADE.CONCATENA_CODIGO_BANCO(key): the
 -- banks of the title's payment modes, each once, as three-digit codes in
 -- ascending order joined by '/': "237/341". No payment mode gives NULL.
-CREATE FUNCTION velta_fin.pkg_titulo_pagar_modalidade__concatena_codigo_banco(titulo numeric) RETURNS text
-    LANGUAGE sql STABLE PARALLEL SAFE SECURITY DEFINER
-    SET search_path = pg_catalog, pg_temp
+CREATE FUNCTION velta_fin.pkg_titulo_pagar_modalidade__concatena_codigo_banco(titulo numeric) RETURNS SETOF text
+    LANGUAGE sql STABLE PARALLEL SAFE
     AS $$
     SELECT (SELECT string_agg(lpad(b.codigo_banco::text, 3, '0'), '/' ORDER BY b.codigo_banco)
               FROM (SELECT DISTINCT m.codigo_banco FROM velta_fin.titulo_pagar_modalidade m
-                     WHERE m.sequencial_titulo_pagar = titulo) b)
+                     WHERE m.sequencial_titulo_pagar = velta.chave_inteira(titulo)) b)
     $$;
 
 ------------------------------------------------------------------------------

@@ -24,7 +24,7 @@ namespace testsupport {
 
 inline const char* const kEmbeddedTables = R"(
 CREATE TABLE VELTA_FIN.TITULO_PAGAR (
-  SEQUENCIAL_TITULO_PAGAR NUMBER, CODIGO_EMPRESA NUMBER, NUMERO_TITULO VARCHAR2(20) NOT NULL,
+  SEQUENCIAL_TITULO_PAGAR NUMBER(10), CODIGO_EMPRESA NUMBER, NUMERO_TITULO VARCHAR2(20) NOT NULL,
   CODIGO_FORNECEDOR NUMBER, CODIGO_FAVORECIDO NUMBER, SEQUENCIAL_ESPECIE_TITULO NUMBER,
   DATA_EMISSAO DATE, DATA_VENCIMENTO DATE, DATA_VENCIMENTO_ORIGINAL DATE, DATA_BAIXA DATE,
   VALOR NUMBER, ABATIMENTO NUMBER, OBSERVACAO VARCHAR2(200), SITUACAO_APROVACAO CHAR(1),
@@ -41,9 +41,11 @@ CREATE TABLE VELTA_MAT.FORNECEDOR (
 CREATE TABLE VELTA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL NUMBER, DESCRICAO VARCHAR2(60));
 )";
 
+// The title's key is a whole-number column as the ERP's server holds its keys
+// (NUMBER(10) -> bigint); the other numbers stay numeric.
 inline const char* const kServerTables = R"(
 CREATE TABLE velta_fin.titulo_pagar (
-  sequencial_titulo_pagar numeric, codigo_empresa numeric, numero_titulo varchar(20) NOT NULL,
+  sequencial_titulo_pagar bigint, codigo_empresa numeric, numero_titulo varchar(20) NOT NULL,
   codigo_fornecedor numeric, codigo_favorecido numeric, sequencial_especie_titulo numeric,
   data_emissao timestamp(0), data_vencimento timestamp(0), data_vencimento_original timestamp(0),
   data_baixa timestamp(0), valor numeric, abatimento numeric, observacao varchar(200),

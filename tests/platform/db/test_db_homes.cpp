@@ -40,6 +40,34 @@ TEST_P(DbHomes, DmlCountsRowsAndBlocksRunEveryStep)
     EXPECT_EQ(connection().rowsAffected(), 2);
 }
 
+// A whole-number key equal to a number parameter: only a whole value names a
+// key; NOT shows false apart from NULL.
+TEST_P(DbHomes, KeyEqualToANumberParameter)
+{
+    struct Row {
+        const char* why;
+        db::Variant value;
+        Rows equal;
+        Rows notEqual;
+    };
+    const Row rows[] = {
+        {"a whole number", db::Variant::fromDouble(2), {{"T-2"}}, {{"T-1"}, {"T-3"}}},
+        {"given as an integer", db::Variant::fromInt32(3), {{"T-3"}}, {{"T-1"}, {"T-2"}}},
+        {"a fraction names no key", db::Variant::fromDouble(2.5), {}, {{"T-1"}, {"T-2"}, {"T-3"}}},
+        {"beyond every key", db::Variant::fromDouble(1e20), {}, {{"T-1"}, {"T-2"}, {"T-3"}}},
+        {"NULL", db::Variant::null(), {}, {}},
+    };
+    for (const Row& r : rows) {
+        const db::BoundParam key{QStringLiteral("K"), db::ParamType::Float, r.value};
+        EXPECT_EQ(run("select numero_titulo from velta_fin.titulo_pagar where sequencial_titulo_pagar = :k"
+                      " order by 1", {key}),
+                  r.equal) << r.why;
+        EXPECT_EQ(run("select numero_titulo from velta_fin.titulo_pagar where not (:k = sequencial_titulo_pagar)"
+                      " order by 1", {key}),
+                  r.notEqual) << r.why;
+    }
+}
+
 TEST_P(DbHomes, AnotherStatementWhileACursorIsOpen)
 {
     auto cursor = connection().execute(

@@ -87,6 +87,8 @@ const AmountCase kAmounts[] = {
     {"after the invoice payment: 750 - 100", "VALOR_ABERTO", "1, %1 + 20", 650},
     {"overpaid title is 0, not -50", "VALOR_ABERTO", "5, %1", 0},
     {"unknown title", "VALOR_ABERTO", "999, %1", std::nullopt},
+    {"a key with a fraction names no title", "VALOR_ABERTO", "1.5, %1", std::nullopt},
+    {"a key beyond every key's digits", "VALOR_ABERTO", "1E20, %1", std::nullopt},
     {"null date", "VALOR_ABERTO", "1, NULL", std::nullopt},
     {"number given as text", "VALOR_ABERTO", "'1', %1 + 5", 950},
     {"date given as text in the session's format: D+10", "VALOR_ABERTO", "1, '25/03/2023'", 750},
