@@ -1,6 +1,7 @@
 // The embedded runtime of the Oracle functions below SQL, where it has
 // mechanisms of its own that the server home does not share: the numbers'
-// decimal route in C++, and the SQLite storage class a result keeps (an
+// decimal route in C++, a sum's inverse step in a sliding window, day numbers
+// no DATE literal writes, and the SQLite storage class a result keeps (an
 // integer stays an INTEGER, which the driver's callers never see but the
 // engine's own comparisons and indexes do). Every function's results
 // through SQL are in test_oracle_functions.cpp, on both homes.
@@ -112,6 +113,16 @@ TEST_F(EmbeddedRuntime, ToNumberGivesIntegersForWholeNumbers)
 {
     EXPECT_EQ(eval("ORA_TO_NUMBER('42')").type, SQLITE_INTEGER);
     EXPECT_EQ(eval("ORA_TO_NUMBER('42,5')").type, SQLITE_FLOAT);
+}
+
+// The sum is also a window function whose frame may slide: amounts leave
+// it as exactly as they came in (SQLite's inverse step of an aggregate).
+TEST_F(EmbeddedRuntime, ASlidingWindowSumStaysExact)
+{
+    EXPECT_EQ(eval("ORA_SUM(v) OVER (ORDER BY k ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) FROM"
+                   " (SELECT 1 AS k, 0.1 AS v UNION ALL SELECT 2, 0.2 UNION ALL SELECT 3, 0.7) ORDER BY k DESC")
+                  .real,
+              0.9);
 }
 
 // Day numbers are how the embedded home stores a date; some no statement
