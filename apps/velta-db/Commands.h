@@ -9,7 +9,7 @@
 // velta-db create [--titles N] DIR
 int runCreate(const QStringList& args);
 
-// velta-db sql DIR 'STATEMENT' [--param NAME=VALUE ...]
+// velta-db sql DIR|URI 'STATEMENT' [--param NAME=VALUE ...]
 int runSql(const QStringList& args);
 
 // The usage text of the tool, both commands and their options.

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/postgres/PgConnection.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 #include "platform/erpdb/ErpDatabase.h"
 #include "platform/erpdb/Settings.h"
@@ -15,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -28,7 +30,9 @@ void fail(const QString& message)
     apps::printErr(message + QLatin1Char('\n'));
 }
 
-// Everything written by the statement is undone unless it succeeds.
+// Everything written by the statement is undone unless it succeeds. The
+// embedded files need a savepoint for it: a block's steps run one by one
+// there. On the server every statement, and every block, is one transaction.
 class Savepoint {
 public:
     explicit Savepoint(sqlite3* db) : db_(db) { run("SAVEPOINT velta_db_sql"); }
@@ -50,6 +54,45 @@ private:
 
     sqlite3* db_;
     bool released_ = false;
+};
+
+// The administrator's session on the database a folder or a server address
+// names, with the savepoint the embedded files need.
+class StatementSession {
+public:
+    StatementSession(const QString& target, const erpdb::Settings& settings)
+    {
+        if (db::postgres::isServerAddress(target)) {
+            connection_ = erpdb::openConnection(target, settings.adminUser, settings.adminPassword);
+            return;
+        }
+        handle_.reset(erpdb::open(target, settings.adminUser, settings.adminPassword));
+        connection_ = std::make_unique<db::sqlite::SqliteConnection>(handle_.get(), false);
+    }
+    ~StatementSession()
+    {
+        savepoint_.reset();
+        connection_.reset(); // the driver goes first, then the handle closes
+    }
+    StatementSession(const StatementSession&) = delete;
+    StatementSession& operator=(const StatementSession&) = delete;
+
+    db::Connection& connection() { return *connection_; }
+    void startStatement()
+    {
+        if (handle_)
+            savepoint_ = std::make_unique<Savepoint>(handle_.get());
+    }
+    void keepStatement()
+    {
+        if (savepoint_)
+            savepoint_->release();
+    }
+
+private:
+    erpdb::Handle handle_;
+    std::unique_ptr<db::Connection> connection_;
+    std::unique_ptr<Savepoint> savepoint_;
 };
 
 bool returnsRows(const QString& statement)
@@ -87,14 +130,15 @@ int runSql(const QStringList& args)
         return 0;
     const QStringList positional = line.positional();
     if (positional.size() < 2) {
-        fail(QStringLiteral("uso: velta-db sql DIR 'COMANDO' [--param NOME=VALOR ...]"));
+        fail(QStringLiteral("uso: velta-db sql DIR|URI 'COMANDO' [--param NOME=VALOR ...]"));
         return 2;
     }
     if (positional.size() > 2) {
         fail(QStringLiteral("argumento inesperado: %1").arg(positional[2]));
         return 2;
     }
-    const QString dir = positional[0];
+    // A folder is the embedded database, a server address the PostgreSQL one.
+    const QString target = positional[0];
     const QString statement = positional[1];
     std::vector<std::pair<QString, QString>> params;
     for (const QString& param : line.values(QStringLiteral("param"))) {
@@ -106,18 +150,16 @@ int runSql(const QStringList& args)
         params.emplace_back(param.left(eq), param.mid(eq + 1));
     }
 
-    const QString settingsFile = settingsFileFor(dir);
+    const QString settingsFile = settingsFileFor(target);
     const erpdb::Settings settings = erpdb::Settings::load(settingsFile);
     try {
         settings.requireAccount(settingsFile);
-        erpdb::Handle handle(erpdb::open(dir, settings.adminUser, settings.adminPassword));
-        // Declared after the handle: the driver goes first, then the handle closes.
-        db::sqlite::SqliteConnection connection(handle.get(), false);
+        StatementSession session(target, settings);
         db::Database database(QString::fromLatin1(kAlias));
-        database.bind(&connection);
+        database.bind(&session.connection());
         startHostSession(QString::fromLatin1(kAlias), settings.rolePassword, 1);
 
-        Savepoint savepoint(handle.get());
+        session.startStatement();
         db::Query q(QString::fromLatin1(kAlias));
         q.setSqlText(statement);
         for (const auto& [name, value] : params)
@@ -130,7 +172,7 @@ int runSql(const QStringList& args)
             q.execSql();
             apps::printOut(QStringLiteral("%1 linha(s) afetada(s)\n").arg(q.rowsAffected()));
         }
-        savepoint.release();
+        session.keepStatement();
         database.unbind();
     } catch (const db::Error& e) {
         fail(e.message());

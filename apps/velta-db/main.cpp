@@ -1,4 +1,4 @@
-// velta-db: the embedded ERP database's command-line tool.
+// velta-db: the ERP database's command-line tool, on either home.
 
 #include "Commands.h"
 
@@ -15,8 +15,9 @@ QString veltaDbUsage()
                           "  velta-db create --server URI [--titles N] [DIR]\n"
                           "      cria o banco de demonstração no servidor PostgreSQL de URI\n"
                           "      (contas em DIR/velta.ini, ou no arquivo de configurações padrão)\n"
-                          "  velta-db sql DIR 'COMANDO' [--param NOME=VALOR ...]\n"
-                          "      executa um comando SQL (dialeto Oracle) no banco de DIR\n"
+                          "  velta-db sql DIR|URI 'COMANDO' [--param NOME=VALOR ...]\n"
+                          "      executa um comando SQL (dialeto Oracle) no banco de DIR ou no servidor de URI\n"
+                          "      (contas de DIR/velta.ini, do arquivo de configurações ou do ambiente)\n"
                           "  velta-db --help | --version\n");
 }
 

@@ -112,6 +112,8 @@ int run(ReportRequest& request)
     startHostSession(QStringLiteral("Data_Base"), settings.rolePassword, request.empresaLocal.value_or(0));
 
     payables::ReportQueries queries;
+    // The statement and the PDF's quotation table read one moment.
+    const payables::RunSnapshot snapshot(queries);
     payables::PayablesFilter& filter = request.filter;
     const int local = request.empresaLocal.value_or(EmpresaAtual().toInt32());
     if (!chooseLocalCompany(queries.Q_EmpresaLocal, local, filter) && request.empresaLocal) {

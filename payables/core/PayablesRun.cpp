@@ -78,6 +78,10 @@ ReportQueries::ReportQueries()
     Q_ValidarEmpresa.paramByName(QStringLiteral("codigo_empresa")).setValue(db::ParamType::Float, db::Variant::null());
 }
 
+RunSnapshot::RunSnapshot(ReportQueries& queries) : snapshot_(queries.Q_Relatorio.database().connection())
+{
+}
+
 LayoutControls controlsOf(const PayablesFilter& filter)
 {
     return LayoutControls{filter.quebra, filter.aprovacao, filter.imprimeObservacoes, filter.origens};

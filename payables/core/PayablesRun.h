@@ -9,6 +9,7 @@
 #include "PayablesFilter.h"
 
 #include "platform/db/DateTime.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 
 #include <QString>
@@ -29,6 +30,18 @@ struct ReportQueries {
     db::Query Q_SubRelatorio;      // index quotations at the base date
     db::Query Q_EmpresaLocal;      // the local-company list
     db::Query Q_ValidarEmpresa;    // one permitted company
+};
+
+// One snapshot of the database for a run and for whatever prints its result:
+// the report's rows and the quotation table printed after them read the same
+// moment, whatever other sessions commit in between. Made before runReport
+// and kept until the layouts have been printed.
+class RunSnapshot {
+public:
+    explicit RunSnapshot(ReportQueries& queries);
+
+private:
+    db::ReadSnapshot snapshot_;
 };
 
 // The texts of the layouts' page header, the same in both layouts.

@@ -434,6 +434,8 @@ payables::PayablesFilter TF_RTituloPagarGeral::filtroDosControles() const
 void TF_RTituloPagarGeral::B_VisualizaClick(QObject* Sender)
 {
     TCF_RTituloPagarGeral::B_VisualizaClick(Sender);
+    // Until the preview closes or the printer has the pages.
+    const payables::RunSnapshot snapshot(Queries);
     payables::RunResult resultado;
     try {
         resultado = payables::runReport(Queries, filtroDosControles());

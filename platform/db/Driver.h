@@ -49,6 +49,29 @@ public:
     virtual std::unique_ptr<Cursor> execute(const QString& sql, const std::vector<BoundParam>& params) = 0;
     // Rows changed by the last DML statement.
     virtual long long rowsAffected() const = 0;
+    // Starts a transaction whose reads all see the database as it was at the
+    // first of them, until endSnapshot(); other sessions' commits in between
+    // stay unseen. The session's own key lists stay writable. Returns false,
+    // starting nothing, when the session is already inside a transaction:
+    // its reads then follow that transaction. Throws db::Error.
+    virtual bool beginSnapshot() = 0;
+    // Ends the snapshot beginSnapshot() started, keeping the key lists'
+    // writes; after a failed statement on the server they are undone.
+    virtual void endSnapshot() = 0;
+};
+
+// Reads through `connection` in one snapshot while it lives (see
+// Connection::beginSnapshot); a snapshot already running is left alone.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(Connection& connection);
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+private:
+    Connection& connection_;
+    bool started_;
 };
 
 } // namespace db

@@ -25,6 +25,8 @@ public:
         return driver_->execute(sql, params);
     }
     long long rowsAffected() const override { return driver_->rowsAffected(); }
+    bool beginSnapshot() override { return driver_->beginSnapshot(); }
+    void endSnapshot() override { driver_->endSnapshot(); }
 
 private:
     Handle handle_;  // declared first: closed last

@@ -353,7 +353,8 @@ const Supplier* supplier(int codigo)
     return nullptr;
 }
 
-Database::Database(testsupport::Home home) : erp_(home)
+Database::Database(testsupport::Home home, bool manySessions)
+    : erp_(home, {testsupport::TestHome::Holds::ErpObjects, 0, QDate::currentDate(), manySessions})
 {
     fill(erp_.connection());
     alias_.bind(&erp_.handle());

@@ -7,8 +7,7 @@
 
 #include "payables/core/PayablesFilter.h"
 #include "platform/db/Database.h"
-#include "tests/support/ErpTestDatabase.h"
-#include "tests/support/Home.h"
+#include "tests/support/TestHome.h"
 
 #include <QDate>
 #include <QTime>
@@ -89,15 +88,16 @@ const Title& title(int chave);
 const Supplier* supplier(int codigo);   // null when the code names no supplier
 
 // A database of the home holding the book, bound to the alias "Data_Base"
-// as a host binds its session.
+// as a host binds its session. `manySessions`: other sessions will open it
+// (TestHome::openSession).
 class Database {
 public:
-    explicit Database(testsupport::Home home = testsupport::Home::Embedded);
+    explicit Database(testsupport::Home home = testsupport::Home::Embedded, bool manySessions = false);
     ~Database();
-    testsupport::ErpTestDatabase& erp() { return erp_; }
+    testsupport::TestHome& erp() { return erp_; }
 
 private:
-    testsupport::ErpTestDatabase erp_;
+    testsupport::TestHome erp_;
     db::Database alias_{QStringLiteral("Data_Base")};
 };
 

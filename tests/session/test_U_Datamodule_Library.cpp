@@ -56,6 +56,8 @@ protected:
             return to.execute(sql, p);
         }
         long long rowsAffected() const override { return 0; }
+        bool beginSnapshot() override { return to.beginSnapshot(); }
+        void endSnapshot() override { to.endSnapshot(); }
         ScriptedConnection& to;
     };
 

@@ -22,6 +22,8 @@ public:
         return real_.execute(sql, params);
     }
     long long rowsAffected() const override { return real_.rowsAffected(); }
+    bool beginSnapshot() override { return real_.beginSnapshot(); }
+    void endSnapshot() override { real_.endSnapshot(); }
 
     // How often the clock was read.
     int reads() const { return static_cast<int>(clock_.statements.size()); }

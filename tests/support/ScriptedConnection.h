@@ -61,6 +61,15 @@ public:
         return std::make_unique<Rows>(std::vector<db::ColumnInfo>{}, std::vector<std::vector<db::Variant>>{});
     }
     long long rowsAffected() const override { return affected; }
+    // A script has no other sessions: its snapshot only counts as begun.
+    bool beginSnapshot() override
+    {
+        if (inSnapshot)
+            return false;
+        inSnapshot = true;
+        return true;
+    }
+    void endSnapshot() override { inSnapshot = false; }
 
     QStringList sqls() const
     {
@@ -73,6 +82,7 @@ public:
     std::vector<Rule> rules;
     std::vector<Statement> statements;
     long long affected = 0; // what rowsAffected() answers
+    bool inSnapshot = false;
 
 private:
     class Rows : public db::Cursor {

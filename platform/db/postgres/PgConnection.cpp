@@ -590,6 +590,25 @@ public:
 
     long long rowsAffected() const override { return rowsAffected_; }
 
+    // Repeatable read takes its snapshot at the first statement and keeps
+    // it; read only still lets the session's temporary key lists be written.
+    bool beginSnapshot() override
+    {
+        session_->finishStreaming();
+        if (PQtransactionStatus(session_->conn) != PQTRANS_IDLE)
+            return false;
+        session_->native(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+        return true;
+    }
+
+    // A transaction that a failed statement aborted ends in a rollback.
+    void endSnapshot() override
+    {
+        session_->finishStreaming();
+        if (PQtransactionStatus(session_->conn) != PQTRANS_IDLE)
+            session_->native(QStringLiteral("COMMIT"));
+    }
+
     void native(const QString& sql)
     {
         session_->native(sql);

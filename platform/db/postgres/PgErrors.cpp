@@ -45,6 +45,7 @@ Error errorFor(const QString& state, const QString& text)
         {"22008", 1847, "o dia do mês deve estar entre 1 e o último dia do mês"},
         {"42883", 904, "identificador inválido"},
         {"42703", 904, "identificador inválido"},
+        {"42P10", 1785, "item ORDER BY deve ser o número de uma expressão da lista SELECT"},
         {"25006", 16000, "banco de dados aberto para acesso somente de leitura"},
         {"57014", 1013, "o usuário solicitou o cancelamento da operação atual"},
     };

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace db::sqlite {
 
@@ -263,6 +264,12 @@ private:
     std::vector<ColumnInfo> columns_;
 };
 
+void execOrThrow(sqlite3* db, const QString& sql)
+{
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw errorFrom(db);
+}
+
 } // namespace
 
 SqliteConnection::SqliteConnection(sqlite3* db, bool owns) : db_(db), owns_(owns)
@@ -325,6 +332,43 @@ std::unique_ptr<Cursor> SqliteConnection::execute(const QString& sql, const std:
     }
     uncached_.reset();
     return result;
+}
+
+bool SqliteConnection::beginSnapshot()
+{
+    if (!sqlite3_get_autocommit(db_))
+        return false;
+    execOrThrow(db_, QStringLiteral("BEGIN"));
+    try {
+        // Each schema is a file of its own with its own log, whose snapshot
+        // would start at its first read: read every file now, so that all
+        // of them show one moment.
+        QStringList files;
+        sqlite3_stmt* list = nullptr;
+        if (sqlite3_prepare_v2(db_, "PRAGMA database_list", -1, &list, nullptr) != SQLITE_OK)
+            throw errorFrom(db_);
+        while (sqlite3_step(list) == SQLITE_ROW) {
+            const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 1)));
+            if (name != QLatin1String("temp"))
+                files << name;
+        }
+        sqlite3_finalize(list);
+        for (const QString& name : files) {
+            QString quoted = name;
+            quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            execOrThrow(db_, QStringLiteral("SELECT count(*) FROM \"%1\".sqlite_master").arg(quoted));
+        }
+    } catch (const Error&) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    return true;
+}
+
+void SqliteConnection::endSnapshot()
+{
+    if (!sqlite3_get_autocommit(db_))
+        execOrThrow(db_, QStringLiteral("COMMIT"));
 }
 
 } // namespace db::sqlite

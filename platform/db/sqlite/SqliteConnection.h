@@ -23,6 +23,8 @@ public:
 
     std::unique_ptr<Cursor> execute(const QString& sql, const std::vector<BoundParam>& params) override;
     long long rowsAffected() const override { return rowsAffected_; }
+    bool beginSnapshot() override;
+    void endSnapshot() override;
 
     sqlite3* handle() const { return db_; }
 

@@ -8,7 +8,10 @@
 #include "platform/erpdb/Accounts.h"
 #include "platform/erpdb/Grants.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QMessageAuthenticationCode>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -114,25 +117,131 @@ void runInSchema(PgLink& link, const ServerStatement& s)
     link.exec(s.sql);
 }
 
-// Login roles: created when missing, else given the new password. The
-// password reaches the server as its SCRAM verifier, bound.
+// PBKDF2 with HMAC-SHA-256, one block: what SCRAM salts a password with.
+QByteArray saltedPassword(const QByteArray& password, const QByteArray& salt, int iterations)
+{
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
+    mac.addData(salt);
+    mac.addData(QByteArray::fromHex("00000001"));
+    QByteArray u = mac.result();
+    QByteArray out = u;
+    for (int i = 1; i < iterations; ++i) {
+        u = QMessageAuthenticationCode::hash(u, password, QCryptographicHash::Sha256);
+        for (qsizetype k = 0; k < out.size(); ++k)
+            out[k] = static_cast<char>(out[k] ^ u[k]);
+    }
+    return out;
+}
+
+// Whether the SCRAM verifier the server keeps for a role
+// ("SCRAM-SHA-256$iterations:salt$StoredKey:ServerKey") is that of `password`.
+bool verifierHolds(const QString& verifier, const QString& password)
+{
+    static const QRegularExpression kForm(
+        QStringLiteral("^SCRAM-SHA-256\\$(\\d+):([A-Za-z0-9+/=]+)\\$([A-Za-z0-9+/=]+):([A-Za-z0-9+/=]+)$"));
+    const QRegularExpressionMatch m = kForm.match(verifier);
+    if (!m.hasMatch())
+        return false;
+    const QByteArray salted = saltedPassword(password.toUtf8(), QByteArray::fromBase64(m.captured(2).toLatin1()),
+                                             m.captured(1).toInt());
+    const QByteArray clientKey = QMessageAuthenticationCode::hash("Client Key", salted, QCryptographicHash::Sha256);
+    const QByteArray storedKey = QCryptographicHash::hash(clientKey, QCryptographicHash::Sha256);
+    const QByteArray serverKey = QMessageAuthenticationCode::hash("Server Key", salted, QCryptographicHash::Sha256);
+    return storedKey == QByteArray::fromBase64(m.captured(3).toLatin1())
+        && serverKey == QByteArray::fromBase64(m.captured(4).toLatin1());
+}
+
+// Whether `role` exists and logs on with `password` already. Only a reader
+// of the server's password store can tell; for any other creator the
+// password is set anew.
+bool holdsPassword(PgLink& link, const QString& role, const QString& password)
+{
+    const auto verifier = link.scalar(
+        QStringLiteral("SELECT CASE WHEN has_table_privilege('pg_catalog.pg_authid', 'SELECT')"
+                       " THEN (SELECT rolpassword FROM pg_catalog.pg_authid WHERE rolname = $1) END"),
+        {role});
+    return verifier && verifierHolds(*verifier, password);
+}
+
+// Roles belong to the whole cluster, and creations of other databases may
+// be making or changing the same ones at this moment: what is already as it
+// should be is left untouched, and a step that met another creation's
+// change of the same role (a duplicate name, "tuple concurrently updated",
+// each raised once that creation has committed) is tried again.
+constexpr const char* kRoleHelpers = R"sql(
+CREATE FUNCTION pg_temp.velta_papel() RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    tentativa int := 0;
+BEGIN
+    LOOP
+        BEGIN
+            IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'velta_user') THEN
+                CREATE ROLE velta_user NOLOGIN;
+            END IF;
+            RETURN;
+        EXCEPTION WHEN unique_violation OR internal_error OR deadlock_detected THEN
+            tentativa := tentativa + 1;
+            IF tentativa >= 20 THEN
+                RAISE;
+            END IF;
+            PERFORM pg_sleep(0.02 * tentativa);
+        END;
+    END LOOP;
+END $$;
+CREATE FUNCTION pg_temp.velta_login(nome text, verificador text, herda boolean, mantem_senha boolean) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    tentativa int := 0;
+BEGIN
+    LOOP
+        BEGIN
+            IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = nome) THEN
+                EXECUTE format('CREATE ROLE %I WITH LOGIN PASSWORD %L', nome, verificador);
+            ELSIF NOT mantem_senha THEN
+                EXECUTE format('ALTER ROLE %I WITH LOGIN PASSWORD %L', nome, verificador);
+            END IF;
+            IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = nome AND rolcanlogin AND rolinherit = herda) THEN
+                EXECUTE format('ALTER ROLE %I WITH LOGIN %s', nome, CASE WHEN herda THEN 'INHERIT' ELSE 'NOINHERIT' END);
+            END IF;
+            IF NOT EXISTS (SELECT 1 FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid
+                           JOIN pg_roles r ON r.oid = m.member WHERE g.rolname = 'velta_user' AND r.rolname = nome) THEN
+                EXECUTE format('GRANT velta_user TO %I', nome);
+            END IF;
+            RETURN;
+        EXCEPTION WHEN unique_violation OR internal_error OR deadlock_detected THEN
+            tentativa := tentativa + 1;
+            IF tentativa >= 20 THEN
+                RAISE;
+            END IF;
+            PERFORM pg_sleep(0.02 * tentativa);
+        END;
+    END LOOP;
+END $$;
+)sql";
+
+// The ERP's role (no login) and the helper that stores the logins.
+void prepareRoles(PgLink& link)
+{
+    link.exec(QString::fromLatin1(kRoleHelpers));
+    link.exec(QStringLiteral("SELECT pg_temp.velta_papel()"));
+}
+
+void dropRoleHelpers(PgLink& link)
+{
+    link.exec(QStringLiteral("DROP FUNCTION pg_temp.velta_login(text, text, boolean, boolean);"
+                             " DROP FUNCTION pg_temp.velta_papel()"));
+}
+
+// A login role: created when missing, else given the new password unless it
+// has it already. The password reaches the server as its SCRAM verifier,
+// bound.
 void storeLogin(PgLink& link, const QString& role, const QString& password, bool inheritsRights)
 {
-    link.exec(QStringLiteral(R"sql(
-CREATE FUNCTION pg_temp.velta_login(nome text, verificador text, herda boolean) RETURNS void
-LANGUAGE plpgsql AS $$
-BEGIN
-    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = nome) THEN
-        EXECUTE format('ALTER ROLE %I WITH LOGIN PASSWORD %L', nome, verificador);
-    ELSE
-        EXECUTE format('CREATE ROLE %I WITH LOGIN PASSWORD %L', nome, verificador);
-    END IF;
-    EXECUTE format('ALTER ROLE %I %s', nome, CASE WHEN herda THEN 'INHERIT' ELSE 'NOINHERIT' END);
-    EXECUTE format('GRANT velta_user TO %I', nome);
-END $$)sql"));
-    link.exec(QStringLiteral("SELECT pg_temp.velta_login($1, $2, $3)"),
-              {role, link.passwordVerifier(role, password), inheritsRights ? QStringLiteral("true") : QStringLiteral("false")});
-    link.exec(QStringLiteral("DROP FUNCTION pg_temp.velta_login(text, text, boolean)"));
+    const bool keeps = holdsPassword(link, role, password);
+    link.exec(QStringLiteral("SELECT pg_temp.velta_login($1, $2, $3, $4)"),
+              {role, link.passwordVerifier(role, password), inheritsRights ? QStringLiteral("true") : QStringLiteral("false"),
+               keeps ? QStringLiteral("true") : QStringLiteral("false")});
 }
 
 QString privilegeList(unsigned privileges)
@@ -273,12 +382,11 @@ void create(const NewServerDatabase& target, const QString& runtimeSql)
         if (!runtimeSql.isEmpty())
             link.exec(runtimeSql);
 
-        link.exec(QStringLiteral(R"sql(DO $$ BEGIN
-    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'velta_user') THEN CREATE ROLE velta_user NOLOGIN; END IF;
-END $$)sql"));
+        prepareRoles(link);
         storeLogin(link, admin, target.accounts.adminPassword, true);
         if (!target.restrictedPassword.isEmpty())
             storeLogin(link, restricted, target.restrictedPassword, false);
+        dropRoleHelpers(link);
         link.exec(QStringLiteral("INSERT INTO velta.papel_banco (papel, salt, senha_hash)"
                                  " SELECT $1, s.salt, public.crypt($2, s.salt) FROM (SELECT public.gen_salt('bf', 8) AS salt) s"),
                   {QString::fromLatin1(kRole), target.accounts.rolePassword});

@@ -4,19 +4,19 @@
 #include "platform/db/Error.h"
 #include "platform/erpdb/server/PgLink.h"
 
-#include "tests/support/ServerHome.h"
-#include "tests/support/ToolRun.h"
+#include "tests/support/TestHome.h"
 
-#include <QCryptographicHash>
 #include <QFile>
-#include <QRegularExpression>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -24,34 +24,22 @@ using erpdb::server::PgLink;
 
 // The cluster's logins are shared by every test database: the restricted
 // login's password is the one every test of the cluster uses.
-QString clusterPassword(const testsupport::ServerLogin& server, const char* purpose)
-{
-    return QString::fromLatin1(QCryptographicHash::hash((server.password + QLatin1Char('/') + QLatin1String(purpose)).toUtf8(),
-                                                        QCryptographicHash::Sha256)
-                                   .toHex()
-                                   .left(24));
-}
+using testsupport::clusterPassword;
 
 class ServerCreate : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto found = testsupport::serverHome();
-        ASSERT_TRUE(found.has_value()) << "no PostgreSQL server for the server home's tests";
-        server_ = *found;
-        name_ = QStringLiteral("velta_c_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
-        PgLink(server_.uri, server_.password).exec(QStringLiteral("CREATE DATABASE %1").arg(name_));
-        static const QRegularExpression kDatabase(QStringLiteral("^(postgres(?:ql)?://[^/?]*/)([^?]*)"));
-        address_ = QString(server_.uri).replace(kDatabase, QStringLiteral("\\1") + name_);
-    }
-    void TearDown() override
-    {
         try {
-            PgLink(server_.uri, server_.password).exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_));
-        } catch (const db::Error&) {
-            // The cluster goes after the tests anyway.
+            database_ = std::make_unique<testsupport::ServerDatabase>();
+        } catch (const std::exception& e) {
+            FAIL() << e.what();
         }
+        server_ = database_->cluster();
+        name_ = database_->name();
+        address_ = database_->superuserUri();
     }
+    void TearDown() override { database_.reset(); }
 
     // The tool, with the superuser's password where libpq looks for it and
     // an admin of this test's own; the role's password is made by the tool.
@@ -61,7 +49,6 @@ protected:
         env.insert(QStringLiteral("PGPASSWORD"), server_.password);
         env.insert(QStringLiteral("VELTA_USER"), admin());
         env.insert(QStringLiteral("VELTA_RESTRICTED_PASSWORD"), clusterPassword(server_, "restricted"));
-        const testsupport::ServerCreationLock lock;
         return testsupport::runTool(QStringLiteral(VELTA_DB_EXE),
                                     QStringList{QStringLiteral("create"), QStringLiteral("--server"), address_,
                                                 QStringLiteral("--titles"), QStringLiteral("40")} + more,
@@ -70,6 +57,7 @@ protected:
     QString admin() const { return QStringLiteral("ADM_") + name_.mid(8, 8).toUpper(); }
     PgLink owner() { return PgLink(address_, server_.password); }
 
+    std::unique_ptr<testsupport::ServerDatabase> database_;
     testsupport::ServerLogin server_;
     QString name_;
     QString address_;
@@ -130,6 +118,53 @@ TEST_F(ServerCreate, AFailureLeavesNothingHalfMade)
     EXPECT_EQ(owner().scalar(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = $1"), {admin().toLower()}),
               QStringLiteral("0"))
         << "nor a login";
+}
+
+// Creations of other databases of the cluster at the same moment make or
+// change the same logins (the cluster's, not a database's): every one of
+// them ends well, and the logins work on each database.
+TEST_F(ServerCreate, CreationsAtOnceOnOneClusterAllSucceed)
+{
+    struct Target {
+        QString name;
+        QString address;
+    };
+    const testsupport::ServerDatabase second;
+    const testsupport::ServerDatabase third;
+    std::vector<Target> targets{{name_, address_}};
+    for (const testsupport::ServerDatabase* more : {&second, &third})
+        targets.push_back({more->name(), more->superuserUri()});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"VELTA_SETTINGS", "VELTA_SERVER"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
+    env.insert(QStringLiteral("PGPASSWORD"), server_.password);
+    env.insert(QStringLiteral("VELTA_USER"), admin());
+    // Given passwords: nothing is written down, and each creation sets the
+    // same ones, as a deployment's scripted creations would.
+    env.insert(QStringLiteral("VELTA_PASSWORD"), clusterPassword(server_, name_.toLatin1().constData()));
+    env.insert(QStringLiteral("VELTA_ROLE_PASSWORD"), clusterPassword(server_, "role"));
+    env.insert(QStringLiteral("VELTA_RESTRICTED_PASSWORD"), clusterPassword(server_, "restricted"));
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (const Target& t : targets) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(env);
+        p->start(QStringLiteral(VELTA_DB_EXE), {QStringLiteral("create"), QStringLiteral("--server"), t.address,
+                                                 QStringLiteral("--titles"), QStringLiteral("5")});
+        runs.push_back(std::move(p));
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        QProcess& p = *runs[i];
+        ASSERT_TRUE(p.waitForFinished(300000)) << targets[i].name.toStdString();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << targets[i].name.toStdString() << ": " << p.readAllStandardError().toStdString();
+    }
+    for (const Target& t : targets) {
+        SCOPED_TRACE(t.name.toStdString());
+        PgLink login(t.address, env.value(QStringLiteral("VELTA_PASSWORD")), admin().toLower());
+        EXPECT_EQ(login.scalar(QStringLiteral("SELECT count(*) FROM velta_fin.titulo_pagar")), QStringLiteral("5"));
+        EXPECT_NO_THROW(PgLink(t.address, clusterPassword(server_, "restricted"), QStringLiteral("financeiro")));
+    }
 }
 
 TEST_F(ServerCreate, AnUnreachableServerIsNamedWithinSeconds)

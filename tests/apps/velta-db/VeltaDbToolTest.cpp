@@ -1,4 +1,5 @@
 // velta-db as a user runs it: exit codes, output and what stays in the database.
+// What velta-db sql does on either home is in VeltaDbSqlTest.cpp.
 
 #include <QDir>
 #include <QFile>
@@ -88,7 +89,7 @@ TEST_F(VeltaDbTool, CreateWritesTheAccountsOwnerOnlyAndNeverShowsThem)
     EXPECT_FALSE(createdOut_.contains(m.captured(1)));
 }
 
-TEST_F(VeltaDbTool, TheRestrictedLoginSeesOnlyItsCompanies)
+TEST_F(VeltaDbTool, CreateWritesTheRestrictedLoginOwnerOnlyAndNeverShowsIt)
 {
     QFile f(QDir(dir_).filePath(QStringLiteral("velta.ini")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -98,12 +99,7 @@ TEST_F(VeltaDbTool, TheRestrictedLoginSeesOnlyItsCompanies)
     ASSERT_TRUE(m.hasMatch()) << ini.toStdString();
     EXPECT_EQ(m.captured(1).size(), 20);
     EXPECT_FALSE(createdOut_.contains(m.captured(1)));
-
-    const ToolRun r = run({QStringLiteral("sql"), dir_, QStringLiteral("SELECT CODIGO_EMPRESA FROM VELTA.EMPRESAS_PERMITIDAS ORDER BY 1")},
-                          {{QStringLiteral("VELTA_USER"), QStringLiteral("FINANCEIRO")},
-                           {QStringLiteral("VELTA_PASSWORD"), m.captured(1)}});
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("CODIGO_EMPRESA:FLOAT\n1\n2\n3\n"));
+    // What the login sees: VeltaDbSqlTest.cpp, on both homes.
 }
 
 // The command the README gives for switching the reports to the payee.
@@ -124,50 +120,6 @@ TEST_F(VeltaDbTool, CreateRefusesADirectoryWithADatabase)
     const ToolRun again = run({QStringLiteral("create"), dir_});
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_TRUE(again.err.contains(QStringLiteral("já contém um banco de dados"))) << again.err.toStdString();
-}
-
-TEST_F(VeltaDbTool, PrintsRowsWithNamesAndKinds)
-{
-    const ToolRun r = sql(QStringLiteral("SELECT CODIGO_EMPRESA, RAZAO_SOCIAL, :P TEXTO FROM VELTA_FIS.EMPRESA"
-                                     " WHERE CODIGO_EMPRESA = 1"),
-                      {QStringLiteral("P=olá")});
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("CODIGO_EMPRESA:FLOAT\tRAZAO_SOCIAL:TEXT\tTEXTO:TEXT\n"
-                                    "1\tVELTA ALIMENTOS S/A\tolá\n"));
-}
-
-TEST_F(VeltaDbTool, BadInputEndsWithTheOracleMessage)
-{
-    struct Row {
-        const char* why;
-        QString statement;
-        QStringList params;
-        const char* code;
-    };
-    const Row rows[] = {
-        {"unknown table", QStringLiteral("SELECT * FROM VELTA_FIN.NADA"), {}, "ORA-00942: "},
-        {"syntax error", QStringLiteral("SELEC 1 FROM DUAL"), {}, "ORA-00900: "},
-        {"a text that is no number bound to a number",
-         QStringLiteral("UPDATE VELTA_FIN.BANCO SET NOME = 'X' WHERE CODIGO_BANCO = :B"), {QStringLiteral("B=abc")},
-         "ORA-01722: "},
-    };
-    for (const Row& r : rows) {
-        const ToolRun got = sql(r.statement, r.params);
-        EXPECT_EQ(got.exitCode, 1) << r.why;
-        EXPECT_TRUE(got.err.startsWith(QLatin1String(r.code))) << r.why << ": " << got.err.toStdString();
-    }
-}
-
-TEST_F(VeltaDbTool, AFailedStatementWritesNothing)
-{
-    const QString name = QStringLiteral("SELECT NOME FROM VELTA_FIN.BANCO WHERE CODIGO_BANCO = 1");
-    const QString before = sql(name).out;
-    const ToolRun failed = sql(QStringLiteral("BEGIN UPDATE VELTA_FIN.BANCO SET NOME = 'ALTERADO' WHERE CODIGO_BANCO = 1;"
-                                          " INSERT INTO VELTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (1, 'DUPLICADO'); END;"));
-    EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_TRUE(failed.err.startsWith(QLatin1String("ORA-00001: "))) << failed.err.toStdString();
-    EXPECT_EQ(sql(name).out, before);
-    EXPECT_TRUE(before.contains(QStringLiteral("BANCO DO BRASIL"))) << before.toStdString();
 }
 
 // Help and version answer on standard output; a mistake in the command line

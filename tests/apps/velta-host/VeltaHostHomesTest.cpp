@@ -1,7 +1,7 @@
 // velta-host on both homes: it logs on to the database --db names, hands
 // that session to the plug-in and the report window opens on it.
 
-#include "tests/apps/velta-report/ToolHome.h"
+#include "tests/support/TestHome.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,7 +17,7 @@ class VeltaHostHomes : public ::testing::TestWithParam<Home> {};
 
 TEST_P(VeltaHostHomes, TheReportWindowOpensOnTheDatabaseItNames)
 {
-    const testsupport::ToolHome home(GetParam(), 40);
+    const testsupport::ToolHome home(GetParam(), 40, QStringLiteral(VELTA_DB_EXE));
     ASSERT_EQ(home.createRun().exitCode, 0) << home.createRun().err.toStdString();
 
     const QString picture = home.path(QStringLiteral("janela.png"));

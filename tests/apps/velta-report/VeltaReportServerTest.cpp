@@ -3,7 +3,7 @@
 // under a run. These hold for the server home only: the embedded database is
 // one desktop's files, with no other sessions and no server to lose.
 
-#include "ToolHome.h"
+#include "tests/support/TestHome.h"
 
 #include "platform/erpdb/server/PgLink.h"
 
@@ -35,7 +35,7 @@ QByteArray contents(const QString& file)
 
 class VeltaReportOnServer : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { home_ = std::make_unique<ToolHome>(Home::Server, 400); }
+    static void SetUpTestSuite() { home_ = std::make_unique<ToolHome>(Home::Server, 400, QStringLiteral(VELTA_DB_EXE)); }
     static void TearDownTestSuite() { home_.reset(); }
 
     void SetUp() override { ASSERT_EQ(home_->createRun().exitCode, 0) << home_->createRun().err.toStdString(); }
@@ -76,7 +76,7 @@ protected:
 // The same demo data on either home gives the same report, byte for byte.
 TEST_F(VeltaReportOnServer, WritesTheEmbeddedDatabasesCsvForTheSameTitles)
 {
-    const ToolHome embedded(Home::Embedded, 400);
+    const ToolHome embedded(Home::Embedded, 400, QStringLiteral(VELTA_DB_EXE));
     ASSERT_EQ(embedded.createRun().exitCode, 0) << embedded.createRun().err.toStdString();
     for (const QStringList& filters : {QStringList{}, QStringList{"--periodo", "baixa", "--totaliza", "conta"},
                                        QStringList{"--situacao", "liquidados", "--aprovacao", "aprovados"}}) {

@@ -4,7 +4,7 @@
 #include "apps/velta-report/CsvWriter.h"
 #include "platform/db/DateTime.h"
 #include "platform/db/Variant.h"
-#include "ToolHome.h"
+#include "tests/support/TestHome.h"
 #include "tests/support/ToolRun.h"
 
 #include <QDir>
@@ -26,7 +26,7 @@ protected:
     {
         if (!home_ || home_->home() != GetParam()) {
             home_.reset();
-            home_ = std::make_unique<testsupport::ToolHome>(GetParam(), 400);
+            home_ = std::make_unique<testsupport::ToolHome>(GetParam(), 400, QStringLiteral(VELTA_DB_EXE));
         }
         ASSERT_EQ(home_->createRun().exitCode, 0) << home_->createRun().err.toStdString();
         dir_ = home_->db();

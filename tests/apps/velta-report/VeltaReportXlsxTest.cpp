@@ -3,7 +3,7 @@
 // types and values, the totals against sums worked out here from the CSV,
 // and the parameter sheet.
 
-#include "ToolHome.h"
+#include "tests/support/TestHome.h"
 #include "tests/support/ToolRun.h"
 #include "tests/support/XlsxReader.h"
 
@@ -70,7 +70,7 @@ protected:
     {
         if (!home_ || home_->home() != GetParam()) {
             home_.reset();
-            home_ = std::make_unique<testsupport::ToolHome>(GetParam(), 400);
+            home_ = std::make_unique<testsupport::ToolHome>(GetParam(), 400, QStringLiteral(VELTA_DB_EXE));
         }
         ASSERT_EQ(home_->createRun().exitCode, 0) << home_->createRun().err.toStdString();
         dir_ = home_->db();

@@ -8,9 +8,8 @@
 // Rows print dates as yyyy-mm-dd[ hh:mm:ss], numbers with up to ten
 // significant digits and NULL as NULL.
 
-#include "DbHome.h"
-
 #include "platform/db/Error.h"
+#include "tests/support/TestHome.h"
 
 #include <gtest/gtest.h>
 
@@ -113,22 +112,24 @@ inline db::BoundParam dateParam(const char* name, double days)
     return db::BoundParam{QString::fromLatin1(name), db::ParamType::DateTime, db::Variant::fromDateTime(days)};
 }
 
-class DbHomeTest : public ::testing::TestWithParam<HomeKind> {
+// A layer database of the test's own on each home, holding the tables and
+// rows above.
+class DbHomeTest : public ::testing::TestWithParam<Home> {
 protected:
     void SetUp() override
     {
         try {
-            home_ = makeHome(GetParam());
+            home_ = std::make_unique<TestHome>(GetParam(), TestHome::Options{TestHome::Holds::LayerTables});
         } catch (const std::exception& e) {
             FAIL() << e.what();
         }
-        home_->createTables(kEmbeddedTables, kServerTables);
+        home_->runNative(kEmbeddedTables, kServerTables);
         for (const char* sql : kRows)
             run(sql);
     }
 
     db::Connection& connection() { return home_->connection(); }
-    bool onServer() const { return GetParam() == HomeKind::Server; }
+    bool onServer() const { return GetParam() == Home::Server; }
 
     Rows run(const std::string& sql, const std::vector<db::BoundParam>& params = {})
     {
@@ -170,12 +171,7 @@ protected:
         return 0;
     }
 
-    std::unique_ptr<DbHome> home_;
+    std::unique_ptr<TestHome> home_;
 };
-
-inline std::string homeParamName(const ::testing::TestParamInfo<HomeKind>& info)
-{
-    return homeName(info.param);
-}
 
 } // namespace testsupport

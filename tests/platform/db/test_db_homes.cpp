@@ -7,7 +7,6 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/postgres/PgConnection.h"
-#include "tests/support/ServerHome.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +17,8 @@
 #include <string>
 #include <vector>
 
-using testsupport::DbHome;
-using testsupport::HomeKind;
+using testsupport::Home;
+using testsupport::TestHome;
 using testsupport::number;
 using testsupport::Rows;
 using testsupport::text;
@@ -144,8 +143,7 @@ TEST_P(DbHomes, ToNumberReadsTheFixtureTablesTexts)
     EXPECT_GT(compared, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Homes, DbHomes, ::testing::Values(HomeKind::Embedded, HomeKind::Server),
-                         testsupport::homeParamName);
+INSTANTIATE_TEST_SUITE_P(Homes, DbHomes, ::testing::ValuesIn(testsupport::everyHome()), testsupport::HomeName());
 
 // ---- what only the server home has ----
 
@@ -154,13 +152,13 @@ protected:
     void SetUp() override
     {
         try {
-            home_ = testsupport::makeHome(HomeKind::Server);
+            home_ = std::make_unique<TestHome>(Home::Server, TestHome::Options{TestHome::Holds::LayerTables});
         } catch (const std::exception& e) {
             FAIL() << e.what();
         }
-        home_->createTables(testsupport::kEmbeddedTables, testsupport::kServerTables);
+        home_->runNative(testsupport::kEmbeddedTables, testsupport::kServerTables);
     }
-    std::unique_ptr<DbHome> home_;
+    std::unique_ptr<TestHome> home_;
 };
 
 // The embedded database has no sequences.

@@ -942,9 +942,8 @@ TEST_P(DialectOnBothHomes, ReportStatementRows)
         << firstRowMarks[0] << " " << firstRowMarks[1];
 }
 
-INSTANTIATE_TEST_SUITE_P(Homes, DialectOnBothHomes,
-                         ::testing::Values(testsupport::HomeKind::Embedded, testsupport::HomeKind::Server),
-                         testsupport::homeParamName);
+INSTANTIATE_TEST_SUITE_P(Homes, DialectOnBothHomes, ::testing::ValuesIn(testsupport::everyHome()),
+                         testsupport::HomeName());
 
 // ==== the embedded emitter's own text ====
 

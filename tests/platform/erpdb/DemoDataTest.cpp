@@ -2,7 +2,7 @@
 // keep the rules a payables module lives by.
 
 #include "ErpDbFixture.h"
-#include "Homes.h"
+#include "NativeSessions.h"
 
 #include "platform/erpdb/server/ServerSchema.h"
 
@@ -444,7 +444,7 @@ TEST(DemoRestrictedLogin, OnlyWithAPasswordAndNeverInPlaceOfTheAdmin)
 TEST(DemoDataOnTheServer, SameRowsAsTheEmbeddedDatabase)
 {
     constexpr int kTitles = 400;
-    ServerHome server(true, kTitles, kToday);
+    NativeHome server(Home::Server, {TestHome::Holds::DemoData, kTitles, kToday, true});
     const erpdb::Handle embedded = demoDatabase(kTitles);
 
     struct Column {

@@ -1,7 +1,7 @@
 // Logon to a database in a directory, and the session-private key lists of
 // two connections to the same files.
 
-#include "Homes.h"
+#include "NativeSessions.h"
 
 #include "platform/db/Driver.h"
 #include "platform/db/Error.h"
@@ -182,27 +182,30 @@ QString flippedCase(const QString& s)
     return s.toUpper() == s ? s.toLower() : s.toUpper();
 }
 
-class LoginOnEachHome : public ::testing::TestWithParam<HomeKind> {
+class LoginOnEachHome : public ::testing::TestWithParam<Home> {
 protected:
-    void SetUp() override { home_ = std::make_unique<DemoHome>(GetParam(), 60); }
+    void SetUp() override
+    {
+        home_ = std::make_unique<TestHome>(GetParam(), TestHome::Options{TestHome::Holds::DemoData, 60, QDate::currentDate(), true});
+    }
 
     std::unique_ptr<db::Connection> open(const QString& user, const QString& password)
     {
         return erpdb::openConnection(home_->address(), user, password);
     }
-    std::unique_ptr<db::Connection> admin() { return open(QStringLiteral("VELTA"), home_->adminPassword()); }
+    std::unique_ptr<db::Connection> admin() { return open(QStringLiteral("VELTA"), home_->accounts().adminPassword); }
     QString setRole(const QString& password) const
     {
         return QStringLiteral("SET ROLE VELTA_USER IDENTIFIED BY ") + password;
     }
 
-    std::unique_ptr<DemoHome> home_;
+    std::unique_ptr<TestHome> home_;
 };
 
 TEST_P(LoginOnEachHome, RightAccountOpensWhateverTheCaseOfItsName)
 {
     for (const char* user : {"VELTA", "velta"}) {
-        auto c = open(QLatin1String(user), home_->adminPassword());
+        auto c = open(QLatin1String(user), home_->accounts().adminPassword);
         EXPECT_EQ(column(*c, QStringLiteral("SELECT USER FROM DUAL")), QStringList{QStringLiteral("VELTA")}) << user;
     }
 }
@@ -216,8 +219,8 @@ TEST_P(LoginOnEachHome, Refusals)
     };
     const Row rows[] = {
         {"wrong password", "VELTA", QStringLiteral("errada")},
-        {"passwords are case-sensitive", "VELTA", flippedCase(home_->adminPassword())},
-        {"unknown user", "NINGUEM", home_->adminPassword()},
+        {"passwords are case-sensitive", "VELTA", flippedCase(home_->accounts().adminPassword)},
+        {"unknown user", "NINGUEM", home_->accounts().adminPassword},
         {"empty password", "VELTA", QString()},
     };
     for (const Row& r : rows) {
@@ -235,16 +238,16 @@ TEST_P(LoginOnEachHome, Refusals)
 TEST_P(LoginOnEachHome, NothingThere)
 {
     QTemporaryDir empty;
-    const QString address = GetParam() == HomeKind::Embedded
+    const QString address = GetParam() == Home::Embedded
         ? empty.path()
         : QStringLiteral("postgresql:///velta?host=%1").arg(empty.filePath(QStringLiteral("sem-servidor")));
     QElapsedTimer clock;
     clock.start();
     try {
-        erpdb::openConnection(address, QStringLiteral("VELTA"), home_->adminPassword());
+        erpdb::openConnection(address, QStringLiteral("VELTA"), home_->accounts().adminPassword);
         ADD_FAILURE() << "opened";
     } catch (const db::Error& e) {
-        EXPECT_EQ(e.oracleCode(), GetParam() == HomeKind::Embedded ? 12154 : 12541) << e.message().toStdString();
+        EXPECT_EQ(e.oracleCode(), GetParam() == Home::Embedded ? 12154 : 12541) << e.message().toStdString();
     }
     EXPECT_LT(clock.elapsed(), 10000);
 }
@@ -252,7 +255,7 @@ TEST_P(LoginOnEachHome, NothingThere)
 TEST_P(LoginOnEachHome, SetRoleChecksTheRolesPassword)
 {
     auto c = admin();
-    EXPECT_NO_THROW(c->execute(setRole(home_->rolePassword()), {}));
+    EXPECT_NO_THROW(c->execute(setRole(home_->accounts().rolePassword), {}));
     const db::Error wrong = errorOf(*c, setRole(QStringLiteral("ERRADA")));
     EXPECT_EQ(wrong.oracleCode(), 1979);
     EXPECT_EQ(wrong.message(), QStringLiteral("ORA-01979: senha ausente ou inválida para a atribuição 'VELTA_USER'"));
@@ -273,7 +276,7 @@ TEST_P(LoginOnEachHome, RestrictedLoginReadsItsCompaniesOnlyOnceItsRoleIsSet)
     EXPECT_EQ(errorOf(*r, QStringLiteral("SELECT MAX(VALOR) FROM VELTA_FIN.TITULO_PAGAR")).oracleCode(), 1031)
         << "no rights before the role";
     EXPECT_EQ(errorOf(*r, setRole(QStringLiteral("ERRADA"))).oracleCode(), 1979);
-    r->execute(setRole(home_->rolePassword()), {});
+    r->execute(setRole(home_->accounts().rolePassword), {});
     EXPECT_EQ(column(*r, QStringLiteral("SELECT CODIGO_EMPRESA FROM VELTA.EMPRESAS_PERMITIDAS ORDER BY 1")),
               (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
     EXPECT_EQ(column(*r, QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR")), itsTitles);
@@ -287,7 +290,7 @@ TEST_P(LoginOnEachHome, KeyListsArePrivateToTheirConnection)
     auto first = admin();
     auto second = admin();
     for (auto* c : {first.get(), second.get()})
-        c->execute(setRole(home_->rolePassword()), {});
+        c->execute(setRole(home_->accounts().rolePassword), {});
     const QString insert = QStringLiteral("INSERT INTO VELTA.CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( :CHAVE , :DADOS )");
     auto add = [&](db::Connection& c, int value) {
         c.execute(insert, {{QStringLiteral("CHAVE"), db::ParamType::Integer, db::Variant::fromInt32(1)},
@@ -315,13 +318,13 @@ TEST_P(LoginOnEachHome, KeyListsArePrivateToTheirConnection)
     EXPECT_EQ(read(*second), QStringLiteral("20,21")) << "one session's delete leaves the other's rows";
 }
 
-INSTANTIATE_TEST_SUITE_P(BothHomes, LoginOnEachHome, ::testing::Values(HomeKind::Embedded, HomeKind::Server), homeName);
+INSTANTIATE_TEST_SUITE_P(BothHomes, LoginOnEachHome, ::testing::ValuesIn(testsupport::everyHome()), HomeName());
 
 // Only on the server can a login set the role natively, without its
 // password (PostgreSQL roles have none): the role's rows stay closed to it.
 TEST(LoginOnTheServer, ARoleSetWithoutItsPasswordReadsNoRow)
 {
-    DemoHome home(HomeKind::Server, 30);
+    const TestHome home(Home::Server, {TestHome::Holds::DemoData, 30, QDate::currentDate(), true});
     auto r = erpdb::openConnection(home.address(), QLatin1String(erpdb::kRestrictedUser), home.restrictedPassword());
     db::postgres::executeNative(*r, QStringLiteral("SET ROLE velta_user"));
     EXPECT_EQ(column(*r, QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR")), QStringList{QStringLiteral("0")});

@@ -2,7 +2,7 @@
 // D = 45000 (15/03/2023) is the due date of the titles; expected values are
 // worked out by hand beside each row.
 
-#include "Homes.h"
+#include "NativeSessions.h"
 
 
 #include <map>
@@ -45,15 +45,15 @@ INSERT INTO VELTA_FIN.TITULO_PAGAR_MODALIDADE VALUES (1, 1, '01', 341), (1, 2, '
 )";
 
 // The routines on each home of the database, over the fixture.
-class PackageRoutines : public ::testing::TestWithParam<HomeKind> {
+class PackageRoutines : public ::testing::TestWithParam<Home> {
 protected:
     void SetUp() override
     {
-        home_ = makeHome(GetParam());
+        home_ = std::make_unique<NativeHome>(GetParam());
         session().exec(dated(QString::fromUtf8(kFixture)));
     }
 
-    TestHome& home() { return *home_; }
+    NativeHome& home() { return *home_; }
     HomeSession& session() { return home_->session(); }
     QString routine(const char* owner, const char* package, const char* name)
     {
@@ -68,7 +68,7 @@ protected:
     }
 
 private:
-    std::unique_ptr<TestHome> home_;
+    std::unique_ptr<NativeHome> home_;
 };
 
 struct AmountCase {
@@ -149,7 +149,7 @@ TEST_P(PackageRoutines, Errors)
     };
     for (const Row& r : refused) {
         const QString error = home().errorOf(QStringLiteral("SELECT %1(%2)").arg(open, dated(QLatin1String(r.arguments))));
-        if (GetParam() == HomeKind::Embedded)
+        if (GetParam() == Home::Embedded)
             EXPECT_TRUE(error.startsWith(QString::fromUtf8(r.embedded))) << r.arguments << ": " << error.toStdString();
         else
             EXPECT_TRUE(error.endsWith(QLatin1String(r.server))) << r.arguments << ": " << error.toStdString();
@@ -391,7 +391,7 @@ TEST_P(PackageRoutines, AnotherConnectionsPaymentCountsInTheNextStatement)
     EXPECT_EQ(home().number(open), 550);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothHomes, PackageRoutines, ::testing::Values(HomeKind::Embedded, HomeKind::Server), homeName);
-INSTANTIATE_TEST_SUITE_P(BothHomes, ManyTitles, ::testing::Values(HomeKind::Embedded, HomeKind::Server), homeName);
+INSTANTIATE_TEST_SUITE_P(BothHomes, PackageRoutines, ::testing::ValuesIn(testsupport::everyHome()), HomeName());
+INSTANTIATE_TEST_SUITE_P(BothHomes, ManyTitles, ::testing::ValuesIn(testsupport::everyHome()), HomeName());
 
 } // namespace
