@@ -1,6 +1,7 @@
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 
 #include "platform/db/DateTime.h"
+#include "platform/printer/PaperPrinter.h"
 #include "platform/report/Components.h"
 #include "platform/ui/GridFooter.h"
 #include "platform/text/Masks.h"
@@ -238,6 +239,7 @@ void TF_ProcessarContabilizacaoInconsistencia::FormShow(QObject* Sender)
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*)
 {
+    report::paperPrinter(Relatorio);
     Relatorio.deviceType = report::DeviceType::Printer;
     Relatorio.print();
 }

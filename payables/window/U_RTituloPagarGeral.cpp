@@ -8,6 +8,7 @@
 #include "print/U_Preview.h"
 #include "platform/db/DateTime.h"
 #include "platform/db/Query.h"
+#include "platform/printer/PaperPrinter.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/KeyEvents.h"
@@ -453,6 +454,7 @@ void TF_RTituloPagarGeral::B_VisualizaClick(QObject* Sender)
         visualiza(layout);
     }
     if (Sender == B_Imprime) {
+        report::paperPrinter(layout);
         layout.deviceType = report::DeviceType::Printer;
         layout.print();
     }
