@@ -163,7 +163,6 @@ void TF_ProcessarContabilizacaoInconsistencia::AjustaColunas()
 void TF_ProcessarContabilizacaoInconsistencia::MontaRelatorio()
 {
     using namespace report;
-    Relatorio.name = QStringLiteral("Relatorio");
     Relatorio.pipeline = &Q_Relatorio;
     Relatorio.page.paper = QSizeF(210.079, 296.863);
     Relatorio.page.margins = QMarginsF(6.35, 6.35, 6.35, 19.05);
