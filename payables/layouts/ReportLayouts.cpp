@@ -109,7 +109,8 @@ void ReportLayouts::bindEvents()
     d.beforePrint = [this](report::Report& r) { ppRelatorioDataBeforePrint(r); };
     f.pageHeader().beforePrint = [this](report::Band& b) { ppHeaderBand1BeforePrint(b); };
     d.pageHeader().beforePrint = [this](report::Band& b) { ppHeaderBand2BeforePrint(b); };
-    groupOn(f, totalledGroup(GroupLevel::Conta).breakField).header.beforePrint = [this](report::Band& b) { ppGroupHeaderBand7BeforePrint(b); };
+    groupOn(f, totalledGroup(GroupLevel::Conta).breakField).header.beforePrint =
+        [this](report::Band& b) { ppGroupHeaderBand7BeforePrint(b); };
     f.detail().afterPrint = [this](report::Band& b) { ppDetailBand1AfterPrint(b); };
     d.detail().afterPrint = [this](report::Band& b) { ppDetailBand2AfterPrint(b); };
     groupOn(f, "CHAVE").footer.beforePrint = [this](report::Band& b) { ppGroupFooterBand5BeforePrint(b); };
