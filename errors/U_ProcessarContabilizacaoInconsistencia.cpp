@@ -1,6 +1,7 @@
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 
 #include "platform/db/DateTime.h"
+#include "platform/printer/PaperPrinter.h"
 #include "platform/report/Components.h"
 #include "platform/ui/GridFooter.h"
 #include "platform/text/Masks.h"
@@ -162,7 +163,6 @@ void TF_ProcessarContabilizacaoInconsistencia::AjustaColunas()
 void TF_ProcessarContabilizacaoInconsistencia::MontaRelatorio()
 {
     using namespace report;
-    Relatorio.name = QStringLiteral("Relatorio");
     Relatorio.pipeline = &Q_Relatorio;
     Relatorio.page.paper = QSizeF(210.079, 296.863);
     Relatorio.page.margins = QMarginsF(6.35, 6.35, 6.35, 19.05);
@@ -238,6 +238,7 @@ void TF_ProcessarContabilizacaoInconsistencia::FormShow(QObject* Sender)
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*)
 {
+    report::paperPrinter(Relatorio);
     Relatorio.deviceType = report::DeviceType::Printer;
     Relatorio.print();
 }

@@ -105,7 +105,7 @@ void SubstituiTextoSQL(db::Query& consulta, const QString& antigo, const QString
     consulta.setSql(lines);
 }
 
-double DataHoraServidor()
+db::Days DataHoraServidor()
 {
     db::Query q(kDataBase);
     q.addSql(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL"));

@@ -6,6 +6,7 @@
 // out; none keeps state between calls. Database errors propagate as
 // db::Error.
 
+#include "platform/db/DateTime.h"
 #include "platform/db/Variant.h"
 
 #include <QImage>
@@ -47,8 +48,8 @@ db::Variant EmpresaAtual();
 // Replaces `antigo` by `novo` in every line of the query's SQL.
 void SubstituiTextoSQL(db::Query& consulta, const QString& antigo, const QString& novo);
 
-// The server's date and time (days since 30/12/1899, time as the fraction).
-double DataHoraServidor();
+// The server's date and time.
+db::Days DataHoraServidor();
 
 // Empties the key list `chave` of VELTA.CLAUSULA_IN.
 void LimpaClausulaIn(int32_t chave);

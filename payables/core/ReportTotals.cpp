@@ -7,33 +7,12 @@ namespace payables {
 
 namespace {
 
-struct Level {
-    GroupTotals::Level level;
-    QString column;  // break field
-    bool printed;
-};
-
 struct OpenGroup {
     GroupTotals totals;
     // The sums of the layouts' totals rows, so that both agree to the digit.
     std::array<report::DecimalSum, kTotalCount> sums;
     db::Variant breakValue;
 };
-
-std::vector<Level> levelsOf(Quebra quebra)
-{
-    switch (quebra) {
-    case Quebra::Fornecedor:
-        return {{GroupTotals::Level::Conta, QStringLiteral("CONTA_FORNECEDOR"), false},
-                {GroupTotals::Level::Fornecedor, QStringLiteral("FAVORECIDOS"), true}};
-    case Quebra::ContaFornecedor:
-        return {{GroupTotals::Level::Conta, QStringLiteral("CONTA_FORNECEDOR"), true},
-                {GroupTotals::Level::Fornecedor, QStringLiteral("FAVORECIDOS"), true}};
-    case Quebra::Data:
-        return {{GroupTotals::Level::Vencimento, QStringLiteral("DATA_VENCIMENTO"), true}};
-    }
-    return {};
-}
 
 GroupTotals finished(const OpenGroup& group)
 {
@@ -58,17 +37,14 @@ const std::array<TotalColumn, kTotalCount>& totalColumns()
 
 std::vector<GroupTotals> computeTotals(db::Query& rows, Quebra quebra)
 {
-    const std::vector<Level> levels = levelsOf(quebra);
+    const std::span<const TotalledGroup> levels = totalledGroups(quebra);
     std::vector<int> breakFields;
-    for (const Level& l : levels)
-        breakFields.push_back(rows.fieldByName(l.column).index());
+    for (const TotalledGroup& l : levels)
+        breakFields.push_back(rows.fieldByName(QLatin1String(l.breakField)).index());
     std::array<int, kTotalCount> summed{};
     for (int t = 0; t < kTotalCount; ++t)
         summed[static_cast<size_t>(t)] =
             rows.fieldByName(QLatin1String(totalColumns()[static_cast<size_t>(t)].column)).index();
-    const int conta = rows.fieldByName(QStringLiteral("CONTA_FORNECEDOR")).index();
-    const int fornecedor = rows.fieldByName(QStringLiteral("FAVORECIDOS")).index();
-    const int vencimento = rows.fieldByName(QStringLiteral("DATA_VENCIMENTO")).index();
 
     std::vector<GroupTotals> out;
     std::vector<OpenGroup> open; // outermost first; as deep as `levels` once a row was read
@@ -78,7 +54,7 @@ std::vector<GroupTotals> computeTotals(db::Query& rows, Quebra quebra)
     // Closes the groups from `depth` inwards, innermost first, as footers print.
     const auto closeFrom = [&](size_t depth) {
         while (open.size() > depth) {
-            if (levels[open.size() - 1].printed)
+            if (levels[open.size() - 1].printedIn(quebra))
                 out.push_back(finished(open.back()));
             open.pop_back();
         }
@@ -91,19 +67,22 @@ std::vector<GroupTotals> computeTotals(db::Query& rows, Quebra quebra)
             ++depth;
         closeFrom(depth);
         while (open.size() < levels.size()) {
+            // A group names itself and the groups around it by their break values.
             OpenGroup group;
             group.totals.level = levels[open.size()].level;
             group.breakValue = rows.value(row, breakFields[open.size()]);
-            const db::Variant& c = rows.value(row, conta);
-            const db::Variant& f = rows.value(row, fornecedor);
-            const db::Variant& v = rows.value(row, vencimento);
-            group.totals.conta = c.toString();
-            if (group.totals.level == GroupTotals::Level::Fornecedor)
-                group.totals.fornecedor = f.toString();
-            if (group.totals.level == GroupTotals::Level::Vencimento && !v.isEmptyOrNull())
-                group.totals.vencimento = v.toDateTime();
-            if (group.totals.level == GroupTotals::Level::Vencimento)
-                group.totals.conta.clear();
+            for (size_t l = 0; l <= open.size(); ++l) {
+                const db::Variant& v = rows.value(row, breakFields[l]);
+                switch (levels[l].level) {
+                case GroupLevel::Conta: group.totals.conta = v.toString(); break;
+                case GroupLevel::Fornecedor: group.totals.fornecedor = v.toString(); break;
+                case GroupLevel::Vencimento:
+                    if (!v.isEmptyOrNull())
+                        group.totals.vencimento = v.toDateTime();
+                    break;
+                case GroupLevel::Geral: break;
+                }
+            }
             open.push_back(std::move(group));
         }
         const auto add = [&](OpenGroup& g) {

@@ -4,6 +4,7 @@
 #include "ReportLayouts.h"
 
 #include "LayoutParts.h"
+#include "payables/core/ReportGroups.h"
 
 #include "platform/report/Components.h"
 
@@ -96,71 +97,57 @@ const PageFooter kFooter{
     .pageLeft = 271.20,
 };
 
-const QuotationTable kQuotations{"ppSubReport2", "ppChildReport2", 3.97, 2.65, 24.08};
+const QuotationTable kQuotations{"ppSubReport2", 3.97, 2.65, 24.08};
 
 } // namespace
 
 void buildRelatorioData(report::Report& r)
 {
-    r.name = QStringLiteral("ppRelatorioData");
     r.page.paper = QSizeF(210.000, 297.000); // A4 as this layout stores it
     r.page.orientation = report::Orientation::Landscape;
     r.page.margins = QMarginsF(6.35, 6.35, 6.35, 6.35);
 
     addPageHeader(r, kHeader, kColumns, kFullWidth);
-    r.pageHeader().name = QStringLiteral("ppHeaderBand2");
 
-    // Groups, outermost first.
-    report::Group& vencimento = r.addGroup(QStringLiteral("DATA_VENCIMENTO"));
-    vencimento.name = QStringLiteral("ppGroup2");
-    vencimento.header.name = QStringLiteral("ppGroupHeaderBand2");
+    // Groups, outermost first; the handlers are named after their bands:
+    // due date 2, approval 4, title 6.
+    report::Group& vencimento = r.addGroup(QLatin1String(totalledGroup(GroupLevel::Vencimento).breakField));
     vencimento.header.height = 4.23;
     addShade(vencimento.header, kFullWidth);
     addText(vencimento.header, Text{"", "Data Vencimento:", Font{8, true}, 2.12, kTextTop, 0});
-    auto& data = vencimento.header.add<report::DBText>(QRectF(29.37, kTextTop, 30, 0),
-                                                       QStringLiteral("DATA_VENCIMENTO"));
+    auto& data = vencimento.header.add<report::DBText>(QRectF(29.37, kTextTop, 30, 0), vencimento.breakField);
     data.font = reportFont(Font{8});
     data.mask = QStringLiteral("dd/mm/yyyy");
 
     report::Group& aprovacao = r.addGroup(QStringLiteral("APROVACAO"));
-    aprovacao.name = QStringLiteral("ppGroup4");
-    aprovacao.header.name = QStringLiteral("ppGroupHeaderBand4");
     aprovacao.header.height = 4.23;
     addShade(aprovacao.header, kFullWidth);
     aprovacao.header.add<report::DBText>(QRectF(2.12, kTextTop, 60, 0), QStringLiteral("APROVACAO")).font =
         reportFont(Font{8});
 
     report::Group& titulo = r.addGroup(QStringLiteral("CHAVE"));
-    titulo.name = QStringLiteral("ppGroup6");
     titulo.keepTogether = true;
-    titulo.header.name = QStringLiteral("ppGroupHeaderBand6");
     titulo.header.height = 0;
 
     report::Band& detail = r.detail();
-    detail.name = QStringLiteral("ppDetailBand2");
     detail.height = 3.70;
     addDetail(detail, kColumns);
 
-    titulo.footer.name = QStringLiteral("ppGroupFooterBand6");
     titulo.footer.height = 3.97;
     addObservation(titulo.footer);
 
-    aprovacao.footer.name = QStringLiteral("ppGroupFooterBand4");
     aprovacao.footer.height = 0;
 
-    vencimento.footer.name = QStringLiteral("ppGroupFooterBand2");
     vencimento.footer.height = 3.97;
     addTotals(vencimento.footer, TotalsRow{"Total", Font{6}, 0.00, false}, kColumns, &vencimento, kFullWidth);
 
     report::Band& summary = r.summary();
-    summary.name = QStringLiteral("ppSummaryBand2");
     summary.height = 9.00;
     summary.stretch = true;
     addTotals(summary, TotalsRow{"Total Geral", Font{6, true}, 0.00, true}, kColumns, nullptr, kFullWidth);
     addQuotationTable(summary, kQuotations, kFullWidth);
 
     addPageFooter(r, kFooter, kFullWidth);
-    r.pageFooter().name = QStringLiteral("ppFooterBand2");
 }
 
 } // namespace payables

@@ -4,6 +4,7 @@
 #include "ReportLayouts.h"
 
 #include "LayoutParts.h"
+#include "payables/core/ReportGroups.h"
 
 #include "platform/report/Components.h"
 
@@ -97,86 +98,74 @@ const PageFooter kFooter{
     .pageLeft = 268.02,
 };
 
-const QuotationTable kQuotations{"ppSubReport1", "ppChildReport1", 3.70, 3.44, 24.34};
+const QuotationTable kQuotations{"ppSubReport1", 3.70, 3.44, 24.34};
+
+// The account and the supplier level: a shaded header with the caption and
+// the break value, on the group of the report's group table.
+report::Group& addNamedGroup(report::Report& r, GroupLevel level, const Text& caption, const QRectF& value)
+{
+    const QString field = QLatin1String(totalledGroup(level).breakField);
+    report::Group& group = r.addGroup(field);
+    group.header.height = 3.97;
+    addShade(group.header, kFullWidth);
+    addText(group.header, caption);
+    auto& text = group.header.add<report::DBText>(value, field);
+    text.font = reportFont(Font{8});
+    text.clipToFrame = true;
+    return group;
+}
 
 } // namespace
 
 void buildRelatorioFornecedor(report::Report& r)
 {
-    r.name = QStringLiteral("ppRelatorioFornecedor");
     r.page.paper = QSizeF(210.079, 297.127); // A4 as this layout stores it
     r.page.orientation = report::Orientation::Landscape;
     r.page.margins = QMarginsF(6.35, 6.35, 6.35, 6.35);
 
     addPageHeader(r, kHeader, kColumns, kFullWidth);
-    r.pageHeader().name = QStringLiteral("ppHeaderBand1");
 
-    // Groups, outermost first.
-    report::Group& conta = r.addGroup(QStringLiteral("CONTA_FORNECEDOR"));
-    conta.name = QStringLiteral("ppGroup7");
-    conta.header.name = QStringLiteral("ppGroupHeaderBand7");
-    conta.header.height = 3.97;
-    addShade(conta.header, kFullWidth);
-    addText(conta.header, Text{"", "Conta:", Font{8}, 11.91, kTextTop, 11.11, Align::Right});
-    auto& contaText = conta.header.add<report::DBText>(QRectF(23.55, kTextTop, 98.42, 0),
-                                                       QStringLiteral("CONTA_FORNECEDOR"));
-    contaText.font = reportFont(Font{8});
-    contaText.clipToFrame = true;
-
-    report::Group& fornecedor = r.addGroup(QStringLiteral("FAVORECIDOS"));
-    fornecedor.name = QStringLiteral("ppGroup1");
-    fornecedor.header.name = QStringLiteral("ppGroupHeaderBand1");
-    fornecedor.header.height = 3.97;
-    addShade(fornecedor.header, kFullWidth);
-    addText(fornecedor.header, Text{"", "Fornecedor:", Font{8}, 4.23, kTextTop, 16.67, Align::Right});
-    auto& fornecedorText = fornecedor.header.add<report::DBText>(QRectF(21.43, kTextTop, 202.94, 0),
-                                                                 QStringLiteral("FAVORECIDOS"));
-    fornecedorText.font = reportFont(Font{8});
-    fornecedorText.clipToFrame = true;
+    // Groups, outermost first; the handlers are named after their bands:
+    // account 7, supplier 1, approval 3, title 5.
+    report::Group& conta = addNamedGroup(r, GroupLevel::Conta,
+                                         Text{"", "Conta:", Font{8}, 11.91, kTextTop, 11.11, Align::Right},
+                                         QRectF(23.55, kTextTop, 98.42, 0));
+    report::Group& fornecedor = addNamedGroup(r, GroupLevel::Fornecedor,
+                                              Text{"", "Fornecedor:", Font{8}, 4.23, kTextTop, 16.67, Align::Right},
+                                              QRectF(21.43, kTextTop, 202.94, 0));
 
     report::Group& aprovacao = r.addGroup(QStringLiteral("APROVACAO"));
-    aprovacao.name = QStringLiteral("ppGroup3");
-    aprovacao.header.name = QStringLiteral("ppGroupHeaderBand3");
     aprovacao.header.height = 4.23;
     addShade(aprovacao.header, kFullWidth);
     aprovacao.header.add<report::DBText>(QRectF(2.12, kTextTop, 60, 0), QStringLiteral("APROVACAO")).font =
         reportFont(Font{8});
 
     report::Group& titulo = r.addGroup(QStringLiteral("CHAVE"));
-    titulo.name = QStringLiteral("ppGroup5");
     titulo.keepTogether = true;
-    titulo.header.name = QStringLiteral("ppGroupHeaderBand5");
     titulo.header.height = 0;
 
     report::Band& detail = r.detail();
-    detail.name = QStringLiteral("ppDetailBand1");
     detail.height = 3.70;
     addDetail(detail, kColumns);
 
-    titulo.footer.name = QStringLiteral("ppGroupFooterBand5");
     titulo.footer.height = 3.97;
     addObservation(titulo.footer);
 
-    aprovacao.footer.name = QStringLiteral("ppGroupFooterBand3");
     aprovacao.footer.height = 0;
 
-    fornecedor.footer.name = QStringLiteral("ppGroupFooterBand1");
     fornecedor.footer.height = 3.44;
     addTotals(fornecedor.footer, TotalsRow{"Total", Font{6, true}, 0.00, false}, kColumns, &fornecedor, kFullWidth);
 
-    conta.footer.name = QStringLiteral("ppGroupFooterBand7");
     conta.footer.height = 3.70;
     addTotals(conta.footer, TotalsRow{"Total Conta", Font{6, true}, 1.06, false}, kColumns, &conta, kFullWidth);
 
     report::Band& summary = r.summary();
-    summary.name = QStringLiteral("ppSummaryBand1");
     summary.height = 7.41;
     summary.stretch = true;
     addTotals(summary, TotalsRow{"Total Geral", Font{6, true}, 0.00, true}, kColumns, nullptr, kFullWidth);
     addQuotationTable(summary, kQuotations, kFullWidth);
 
     addPageFooter(r, kFooter, kFullWidth);
-    r.pageFooter().name = QStringLiteral("ppFooterBand1");
 }
 
 } // namespace payables

@@ -125,7 +125,6 @@ void addPageHeader(report::Report& report, const PageHeader& design, std::span<c
                    double fullWidth)
 {
     Band& header = report.pageHeader();
-    header.name = QStringLiteral("ppHeaderBand");
     header.height = design.height;
 
     auto& logo = header.add<report::Image>(QRectF(design.logoLeft, design.logoTop, 42.86, 14.82));
@@ -240,7 +239,6 @@ report::SubReport& addQuotationTable(Band& summary, const QuotationTable& design
     auto& sub = summary.add<report::SubReport>(QRectF(0, design.top, fullWidth, summary.height - design.top));
     sub.name = QString::fromLatin1(design.subReportName);
     report::ChildReport& child = sub.child();
-    child.name = QString::fromLatin1(design.childName);
 
     Band& title = child.title();
     title.height = 7.41;
@@ -267,7 +265,6 @@ report::SubReport& addQuotationTable(Band& summary, const QuotationTable& design
 void addPageFooter(report::Report& report, const PageFooter& design, double fullWidth)
 {
     Band& footer = report.pageFooter();
-    footer.name = QStringLiteral("ppFooterBand");
     footer.height = design.height;
     constexpr double kTop = 0.53;
     addLine(footer, QString(), 0, 0, fullWidth);

@@ -107,7 +107,6 @@ struct PageFooter {
 // Where the index quotation sub-report and its objects sit in a summary band.
 struct QuotationTable {
     const char* subReportName;
-    const char* childName;
     double top;
     double captionLeft;   // "Cotação Índices -"
     double dateLeft;      // the quotation date

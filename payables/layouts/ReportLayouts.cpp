@@ -1,6 +1,7 @@
 #include "ReportLayouts.h"
 
 #include "LayoutParts.h"
+#include "payables/core/ReportGroups.h"
 #include "payables/core/ReportStatement.h"
 
 #include "platform/db/Query.h"
@@ -108,7 +109,8 @@ void ReportLayouts::bindEvents()
     d.beforePrint = [this](report::Report& r) { ppRelatorioDataBeforePrint(r); };
     f.pageHeader().beforePrint = [this](report::Band& b) { ppHeaderBand1BeforePrint(b); };
     d.pageHeader().beforePrint = [this](report::Band& b) { ppHeaderBand2BeforePrint(b); };
-    groupOn(f, "CONTA_FORNECEDOR").header.beforePrint = [this](report::Band& b) { ppGroupHeaderBand7BeforePrint(b); };
+    groupOn(f, totalledGroup(GroupLevel::Conta).breakField).header.beforePrint =
+        [this](report::Band& b) { ppGroupHeaderBand7BeforePrint(b); };
     f.detail().afterPrint = [this](report::Band& b) { ppDetailBand1AfterPrint(b); };
     d.detail().afterPrint = [this](report::Band& b) { ppDetailBand2AfterPrint(b); };
     groupOn(f, "CHAVE").footer.beforePrint = [this](report::Band& b) { ppGroupFooterBand5BeforePrint(b); };
@@ -191,12 +193,13 @@ void ReportLayouts::ppHeaderBand2BeforePrint(report::Band&)
     approvalSubHeader(ppRelatorioData);
 }
 
-// The account level prints only in the "Conta e Fonecedor" mode; in the
-// other modes the group still breaks, unseen.
+// The account level prints in the modes its group table entry names; in
+// the others the group still breaks, unseen.
 void ReportLayouts::ppGroupHeaderBand7BeforePrint(report::Band&)
 {
-    report::Group& conta = groupOn(ppRelatorioFornecedor, "CONTA_FORNECEDOR");
-    const bool visible = controls_.quebra == Quebra::ContaFornecedor;
+    const TotalledGroup& contaLevel = totalledGroup(GroupLevel::Conta);
+    report::Group& conta = groupOn(ppRelatorioFornecedor, contaLevel.breakField);
+    const bool visible = contaLevel.printedIn(controls_.quebra);
     conta.header.visible = visible;
     conta.footer.visible = visible;
 }

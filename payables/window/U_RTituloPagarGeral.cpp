@@ -8,6 +8,7 @@
 #include "print/U_Preview.h"
 #include "platform/db/DateTime.h"
 #include "platform/db/Query.h"
+#include "platform/printer/PaperPrinter.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/KeyEvents.h"
@@ -135,14 +136,10 @@ void TF_RTituloPagarGeral::bindEvents()
         FieldExits.set(*data, [this](QObject* Sender) { AdrockDateTimeEditExit(Sender); });
 
     using Shift = Qt::KeyboardModifiers;
-    ui::KeyEvents::of(*edFornecedor).OnKeyDown = [this](QObject* s, int k, Shift m) { edFornecedorKeyDown(s, k, m); };
-    ui::KeyEvents::of(*edBanco).OnKeyDown = [this](QObject* s, int k, Shift m) { edBancoKeyDown(s, k, m); };
-    ui::KeyEvents::of(*edEspecie).OnKeyDown = [this](QObject* s, int k, Shift m) { edEspecieKeyDown(s, k, m); };
-    ui::KeyEvents::of(*edIndice).OnKeyDown = [this](QObject* s, int k, Shift m) { edIndiceKeyDown(s, k, m); };
-    ui::KeyEvents::of(*Edit1).OnKeyDown = [this](QObject* s, int k, Shift m) { Edit1KeyDown(s, k, m); };
-    ui::KeyEvents::of(*MemoFilial).OnKeyDown = [this](QObject* s, int k, Shift m) { MemoFilialKeyDown(s, k, m); };
-    ui::KeyEvents::of(*edBanco).OnKeyPress = [this](QObject* s, QChar& k) { edBancoKeyPress(s, k); };
-    ui::KeyEvents::of(*edIndice).OnKeyPress = [this](QObject* s, QChar& k) { edIndiceKeyPress(s, k); };
+    for (const CampoPesquisa& c : camposPesquisa())
+        ui::KeyEvents::of(*c.campo).OnKeyDown = [this](QObject* s, int k, Shift m) { CampoPesquisaKeyDown(s, k, m); };
+    for (QLineEdit* codigo : {edBanco, edIndice})
+        ui::KeyEvents::of(*codigo).OnKeyPress = [this](QObject* s, QChar& k) { CampoCodigoKeyPress(s, k); };
 
     rgSituacao->OnClick = [this](QObject* Sender) { rgSituacaoClick(Sender); };
 
@@ -337,56 +334,29 @@ void TF_RTituloPagarGeral::AdrockDateTimeEditExit(QObject* Sender)
     throw ui::Abort();
 }
 
-void TF_RTituloPagarGeral::lookupOnF3(int Key, ui::SpeedButton& button)
+std::array<TF_RTituloPagarGeral::CampoPesquisa, 6> TF_RTituloPagarGeral::camposPesquisa() const
 {
-    if (Key == Qt::Key_F3)
-        button.click();
+    return {{{edFornecedor, b_fornecedor},
+             {edBanco, b_banco},
+             {edEspecie, b_especie},
+             {edIndice, b_indice},
+             {Edit1, SpeedButton1},
+             {MemoFilial, b_filial}}};
 }
 
-void TF_RTituloPagarGeral::somenteDigitos(QChar& Key)
+void TF_RTituloPagarGeral::CampoPesquisaKeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers)
+{
+    if (Key != Qt::Key_F3)
+        return;
+    for (const CampoPesquisa& c : camposPesquisa())
+        if (c.campo == Sender)
+            c.botao->click();
+}
+
+void TF_RTituloPagarGeral::CampoCodigoKeyPress(QObject*, QChar& Key)
 {
     if (!(Key >= u'0' && Key <= u'9') && Key != QChar(8))
         Key = QChar();
-}
-
-void TF_RTituloPagarGeral::edFornecedorKeyDown(QObject*, int Key, Qt::KeyboardModifiers)
-{
-    lookupOnF3(Key, *b_fornecedor);
-}
-
-void TF_RTituloPagarGeral::edBancoKeyDown(QObject*, int Key, Qt::KeyboardModifiers)
-{
-    lookupOnF3(Key, *b_banco);
-}
-
-void TF_RTituloPagarGeral::edEspecieKeyDown(QObject*, int Key, Qt::KeyboardModifiers)
-{
-    lookupOnF3(Key, *b_especie);
-}
-
-void TF_RTituloPagarGeral::edIndiceKeyDown(QObject*, int Key, Qt::KeyboardModifiers)
-{
-    lookupOnF3(Key, *b_indice);
-}
-
-void TF_RTituloPagarGeral::Edit1KeyDown(QObject*, int Key, Qt::KeyboardModifiers)
-{
-    lookupOnF3(Key, *SpeedButton1);
-}
-
-void TF_RTituloPagarGeral::MemoFilialKeyDown(QObject*, int Key, Qt::KeyboardModifiers)
-{
-    lookupOnF3(Key, *b_filial);
-}
-
-void TF_RTituloPagarGeral::edBancoKeyPress(QObject*, QChar& Key)
-{
-    somenteDigitos(Key);
-}
-
-void TF_RTituloPagarGeral::edIndiceKeyPress(QObject*, QChar& Key)
-{
-    somenteDigitos(Key);
 }
 
 void TF_RTituloPagarGeral::rgSituacaoClick(QObject*)
@@ -455,6 +425,7 @@ void TF_RTituloPagarGeral::B_VisualizaClick(QObject* Sender)
         visualiza(layout);
     }
     if (Sender == B_Imprime) {
+        report::paperPrinter(layout);
         layout.deviceType = report::DeviceType::Printer;
         layout.print();
     }

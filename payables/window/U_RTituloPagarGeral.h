@@ -50,15 +50,12 @@ public:
     // typed, kept for correction.
     void AdrockDateTimeEditExit(QObject* Sender);
 
-    // Keys: F3 presses the field's lookup button; bank and index take digits.
-    void edFornecedorKeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift);
-    void edBancoKeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift);
-    void edEspecieKeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift);
-    void edIndiceKeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift);
-    void Edit1KeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift);
-    void MemoFilialKeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift);
-    void edBancoKeyPress(QObject* Sender, QChar& Key);
-    void edIndiceKeyPress(QObject* Sender, QChar& Key);
+    // Keys, one handler each for every field it serves: F3 in a field with a
+    // lookup (supplier, bank, species, index, parent company, branches)
+    // presses the field's lookup button; the bank and index codes take
+    // digits and backspace only.
+    void CampoPesquisaKeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift);
+    void CampoCodigoKeyPress(QObject* Sender, QChar& Key);
 
     void rgSituacaoClick(QObject* Sender);
 
@@ -114,10 +111,12 @@ private:
     void carregaEmpresasLocais();
     void empresaLocalEscolhida(int index);
 
-    // F3 in a field presses its lookup button.
-    static void lookupOnF3(int Key, ui::SpeedButton& button);
-    // Code fields take digits and backspace only.
-    static void somenteDigitos(QChar& Key);
+    // The filter fields with a lookup and the button that opens it.
+    struct CampoPesquisa {
+        QWidget* campo;
+        ui::SpeedButton* botao;
+    };
+    std::array<CampoPesquisa, 6> camposPesquisa() const;
 
     // Shows `layout` in a preview window of this window's own, modally.
     void visualiza(report::Report& layout);

@@ -11,12 +11,12 @@ constexpr double kMsPerDay = 86400000.0;
 
 } // namespace
 
-double toDays(const QDate& date)
+Days toDays(const QDate& date)
 {
     return static_cast<double>(kEpoch.daysTo(date));
 }
 
-double toDays(const QDateTime& dateTime)
+Days toDays(const QDateTime& dateTime)
 {
     const double days = toDays(dateTime.date());
     const double fraction = dateTime.time().msecsSinceStartOfDay() / kMsPerDay;
@@ -25,17 +25,17 @@ double toDays(const QDateTime& dateTime)
     return days < 0 ? days - fraction : days + fraction;
 }
 
-double truncDays(double days)
+Days truncDays(Days days)
 {
     return std::trunc(days);
 }
 
-QDate dateFromDays(double days)
+QDate dateFromDays(Days days)
 {
     return kEpoch.addDays(static_cast<qint64>(std::trunc(days)));
 }
 
-QDateTime dateTimeFromDays(double days)
+QDateTime dateTimeFromDays(Days days)
 {
     const double whole = std::trunc(days);
     // Round to the millisecond so that 0.5 day reads as 12:00:00.000 exactly.

@@ -5,16 +5,17 @@
 
 namespace db {
 
-// Date-times travel as a count of days since 30/12/1899 with the time of day
-// as the fraction of a day, the way the host's platform stores them.
+// The one date type: date-times travel as a count of days since 30/12/1899
+// (the epoch, stated here only) with the time of day as the fraction of a
+// day, the way the host's platform stores them.
 using Days = double;
 
-double toDays(const QDate& date);
-double toDays(const QDateTime& dateTime);
-QDate dateFromDays(double days);
-QDateTime dateTimeFromDays(double days);
+Days toDays(const QDate& date);
+Days toDays(const QDateTime& dateTime);
+QDate dateFromDays(Days days);
+QDateTime dateTimeFromDays(Days days);
 
-// Whole days (the time dropped), also right for dates before 1899.
-double truncDays(double days);
+// Whole days (the time dropped), also right for dates before the epoch.
+Days truncDays(Days days);
 
 } // namespace db

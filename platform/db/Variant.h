@@ -29,8 +29,7 @@ enum class VarType {
 };
 
 // A tagged value as the access layer and the shared routines exchange it.
-// A date-time is a count of days since 30/12/1899 with the time of day as the
-// fraction (see DateTime.h). Currency keeps four decimals as a scaled integer.
+// A date-time is a db::Days (DateTime.h). Currency keeps four decimals as a scaled integer.
 class Variant {
 public:
     Variant() = default; // Empty

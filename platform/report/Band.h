@@ -24,7 +24,6 @@ public:
 
     BandKind kind() const { return kind_; }
 
-    QString name;
     double height;         // mm
     bool stretch = false;  // grows to hold components that stretch
     bool visible = true;
@@ -60,7 +59,6 @@ public:
     Group(const Group&) = delete;
     Group& operator=(const Group&) = delete;
 
-    QString name;
     QString breakField;
     bool keepTogether = false;
     Band header;

@@ -12,7 +12,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPrinter>
 #include <QRawFont>
 
 #include <algorithm>
@@ -23,7 +22,9 @@ namespace {
 
 constexpr double kMmPerInch = 25.4;
 
-QPageLayout layoutOf(const Document& document)
+} // namespace
+
+QPageLayout pageLayoutOf(const Document& document)
 {
     const QSizeF size = document.pageSize;
     const bool landscape = size.width() > size.height();
@@ -32,6 +33,8 @@ QPageLayout layoutOf(const Document& document)
                        landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                        QPageLayout::Millimeter);
 }
+
+namespace {
 
 // Millimetres to the device's pixels.
 class Scale {
@@ -225,24 +228,15 @@ QImage renderPage(const Document& document, int pageIndex, double dpi)
     return image;
 }
 
-void printDocument(const Document& document, QPrinter& printer, int from, int to)
+void drawPages(QPainter& painter, const Document& document, int firstIndex, int lastIndex,
+               const std::function<void()>& newPage)
 {
-    if (document.pageCount() == 0)
-        return;
-    const int last = to <= 0 ? document.pageCount() : std::min(to, document.pageCount());
-    const int firstPage = std::max(1, from);
-    printer.setFullPage(true);
-    printer.setPageLayout(layoutOf(document));
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw Error(QStringLiteral("Não foi possível iniciar a impressão"));
-    TextPainter texts(document, printer);
-    for (int page = firstPage; page <= last; ++page) {
-        if (page > firstPage)
-            printer.newPage();
-        drawItems(painter, document, page - 1, texts);
+    TextPainter texts(document, *painter.device());
+    for (int page = firstIndex; page <= lastIndex; ++page) {
+        if (page > firstIndex)
+            newPage();
+        drawItems(painter, document, page, texts);
     }
-    painter.end();
 }
 
 void writePdf(const Document& document, const QString& fileName)

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QImage>
+#include <QPageLayout>
 #include <QString>
+
+#include <functional>
 
 class QPainter;
 
 namespace files {
 class OutputFile;
 }
-class QPrinter;
 
 namespace report {
 
@@ -23,9 +25,15 @@ void drawPage(QPainter& painter, const Document& document, int pageIndex);
 // The screen device: a page as an image at `dpi` dots per inch (96 is 100 %).
 QImage renderPage(const Document& document, int pageIndex, double dpi);
 
-// The printer device: pages `from`..`to` (1-based, 0 = last) on a printer
-// (also a QPrinter in PDF mode). Throws report::Error when it cannot start.
-void printDocument(const Document& document, QPrinter& printer, int from = 1, int to = 0);
+// Pages `firstIndex`..`lastIndex` (0-based) one after another on a painter
+// already begun on its device, their texts measured once for that device;
+// `newPage` runs between two pages (a printer's next sheet).
+void drawPages(QPainter& painter, const Document& document, int firstIndex, int lastIndex,
+               const std::function<void()>& newPage);
+
+// The document's paper: its page size in millimetres, no margins, landscape
+// when wider than high.
+QPageLayout pageLayoutOf(const Document& document);
 
 // The PDF device: every page into a PDF file, text kept as text, by the rule
 // of files::OutputFile (throws files::WriteError for a target that may not

@@ -4,19 +4,10 @@
 #include "Generator.h"
 #include "PageRenderer.h"
 
-#include <QPrinter>
-
 namespace report {
 
 Report::Report() = default;
 Report::~Report() = default;
-
-QPrinter& Report::printer()
-{
-    if (!printer_)
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return *printer_;
-}
 
 std::shared_ptr<Document> Report::generate(GenerationControl* control)
 {
@@ -54,9 +45,9 @@ void Report::output(const Document& document)
 
 void Report::outputToPrinter(const Document& document)
 {
-    if (showPrintDialog && printDialog && !printDialog(printer()))
-        return;
-    printDocument(document, printer());
+    if (!printerDevice)
+        throw Error(QStringLiteral("Nenhuma impressora foi definida para o relatório"));
+    printerDevice->print(document, showPrintDialog);
 }
 
 } // namespace report

@@ -2,12 +2,11 @@
 
 #include "Document.h"
 #include "PageSetup.h"
+#include "PrinterDevice.h"
 #include "ReportBody.h"
 
 #include <functional>
 #include <memory>
-
-class QPrinter;
 
 namespace report {
 
@@ -40,12 +39,11 @@ public:
     // is a viewer's (ReportViewer), which produces pages itself.
     DeviceType deviceType = DeviceType::Screen;
     QString outputFileName;
+    // Whether the printer device asks its print dialog before printing.
     bool showPrintDialog = true;
-    // Asked before printing when showPrintDialog is on; false cancels.
-    std::function<bool(QPrinter&)> printDialog;
-
-    // The printer device's printer, made on first use.
-    QPrinter& printer();
+    // The printer: given by the printing library (report::paperPrinter of
+    // platform/printer); none until then.
+    std::unique_ptr<PrinterDevice> printerDevice;
 
     // Walks the data once, running every event once per row, into pages.
     std::shared_ptr<Document> generate(GenerationControl* control = nullptr);
@@ -59,13 +57,13 @@ public:
     // be written.
     void output(const Document& document);
     // Sends pages already produced to the printer device, whatever the
-    // chosen device (a viewer's print button).
+    // chosen device (a viewer's print button). Throws report::Error when the
+    // report has no printer device.
     void outputToPrinter(const Document& document);
 
 private:
     std::unique_ptr<Band> pageHeader_;
     std::unique_ptr<Band> pageFooter_;
-    std::unique_ptr<QPrinter> printer_;
 };
 
 } // namespace report

@@ -19,7 +19,6 @@ public:
     ReportBody(const ReportBody&) = delete;
     ReportBody& operator=(const ReportBody&) = delete;
 
-    QString name;
     DataPipeline* pipeline = nullptr; // not owned
 
     Band& title() { return band(title_, BandKind::Title); }

@@ -1,5 +1,6 @@
 #include "ReportViewer.h"
 
+#include "platform/printer/PaperPrinter.h"
 #include "platform/report/Document.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/Report.h"
@@ -179,6 +180,8 @@ void ReportViewer::print()
 {
     if (!report_ || !document_ || document_->pageCount() == 0)
         return;
+    if (!report_->printerDevice)
+        paperPrinter(*report_);
     report_->outputToPrinter(*document_);
 }
 

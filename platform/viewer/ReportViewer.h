@@ -16,7 +16,8 @@ struct GenerationControl;
 // rest are still being made (the event loop runs between pages); hiding the
 // viewer cancels a generation in progress. Navigation, zoom and a status
 // text as a preview window needs them; print() sends the pages already made
-// to the report's printer device, so no event of the report runs again.
+// to the report's printer device (a paper printer when it has none), so
+// no event of the report runs again.
 class ReportViewer : public QAbstractScrollArea {
     Q_OBJECT
 public:

@@ -91,8 +91,8 @@ private:
     lxw_format* bold_ = nullptr;
 };
 
-// The day count a date cell holds: days since 30/12/1899, as the database's
-// date-times count them. Dates before 1 March 1900 have no faithful cell
+// The day count a date cell holds: the spreadsheet's serial, which counts
+// from the same day as db::Days. Dates before 1 March 1900 have no faithful cell
 // value (the spreadsheet's calendar counts a 29 February 1900), so callers
 // write those as text.
 inline constexpr double kFirstFaithfulDateSerial = 61;

@@ -13,6 +13,7 @@
 #include "platform/db/velta_db_handle.h"
 #include "platform/erpdb/Accounts.h"
 #include "platform/erpdb/ErpDatabase.h"
+#include "platform/printer/PaperPrinter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SpeedButton.h"
 
@@ -86,7 +87,7 @@ int main(int argc, char** argv)
             if (!listagem)
                 return;
             listagemSaved = listagem->grab().save(listagemPng);
-            QPrinter& printer = listagem->Relatorio.printer();
+            QPrinter& printer = report::printerOf(listagem->Relatorio);
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(relatorioPdf);
             listagem->B_Imprime->click();

@@ -5,6 +5,7 @@
 #include "ErrorsTesting.h"
 
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/printer/PaperPrinter.h"
 #include "platform/report/Components.h"
 #include "platform/ui/GridFooter.h"
 #include "platform/ui/SpeedButton.h"
@@ -161,7 +162,7 @@ TEST_F(Listing, ImprimePrintsTheWholeDescriptionWithoutPreview)
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("inconsistencias.pdf"));
-    QPrinter& printer = window.Relatorio.printer();
+    QPrinter& printer = report::printerOf(window.Relatorio);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     window.B_Imprime->click();

@@ -7,6 +7,7 @@
 
 #include "controls/DateEdit.h"
 #include "controls/RadioGroup.h"
+#include "platform/printer/PaperPrinter.h"
 #include "platform/ui/SpeedButton.h"
 #include "session/U_VELTA.h"
 #include "platform/report/Components.h"
@@ -251,7 +252,7 @@ TEST_F(FilterWindowOutput, ImprimePrintsTheLayoutWithoutPreview)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("impresso.pdf"));
     w.rgQuebra->setItemIndex(1);
-    w.Layouts.ppRelatorioData.printer().setOutputFileName(pdf);
+    report::printerOf(w.Layouts.ppRelatorioData).setOutputFileName(pdf);
     w.B_Imprime->click();
     EXPECT_TRUE(modal->names.isEmpty()) << modal->names.join(' ').toStdString();
     EXPECT_EQ(w.Layouts.ppRelatorioData.deviceType, report::DeviceType::Printer);

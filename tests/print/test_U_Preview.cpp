@@ -2,6 +2,7 @@
 #include "SampleReport.h"
 
 #include "controls/NumEdit.h"
+#include "platform/printer/PaperPrinter.h"
 #include "platform/viewer/ReportViewer.h"
 #include "platform/ui/SpeedButton.h"
 #include "print/U_Preview.h"
@@ -244,7 +245,7 @@ TEST_F(PreviewTest, EscClosesTheWindow)
 TEST_F(PreviewTest, CtrlPPrintsThePagesAlreadyMade)
 {
     QTemporaryDir dir;
-    QPrinter& printer = sample.report.printer();
+    QPrinter& printer = report::printerOf(sample.report);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("preview.pdf")));
     sample.report.showPrintDialog = false;

@@ -6,8 +6,8 @@
 
 namespace db::sqlite {
 
-// Date texts of the embedded database's session. Dates travel as days since
-// 30/12/1899 with the time as the fraction (db/DateTime.h). The session's
+// Date texts of the embedded database's session. Dates travel as db::Days
+// (db/DateTime.h). The session's
 // formats are fixed:
 //   NLS_DATE_FORMAT      'DD/MM/YYYY'            (TO_CHAR(date), DATE -> text)
 //   date with time       'DD/MM/YYYY HH24:MI:SS'

@@ -4,7 +4,7 @@
 // reads SQLite's values and hands back results.
 //
 // Value conventions of the embedded database: numbers are INTEGER or REAL,
-// dates REAL days since 30/12/1899 (time as the fraction), an empty text is
+// dates REAL db::Days (platform/db/DateTime.h), an empty text is
 // NULL both ways. Errors are reported as "ORA-nnnnn: text", which the driver
 // turns into db::Error with that code.
 

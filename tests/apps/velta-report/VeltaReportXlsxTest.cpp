@@ -262,37 +262,61 @@ TEST_P(VeltaReportXlsx, ParameterSheetNamesEveryFilterTheRunAndItsFigures)
     }
 }
 
-// The workbook and the printed report of one run agree on the grand totals,
-// to the cent: the same figures a user reads under "Total Geral".
-TEST_P(VeltaReportXlsx, GrandTotalsEqualThePrintedReportsTotalGeral)
+// The workbook and the printed report of one run agree on every total, to
+// the cent: each group's totals row of the printed layout (supplier, account,
+// due date) and "Total Geral" are the "Totais" sheet's rows, in their order.
+TEST_P(VeltaReportXlsx, EveryTotalsRowEqualsThePrintedReportsGroupAndGrandTotals)
 {
-    for (const char* totaliza : {"fornecedor", "data", "conta"}) {
-        const QStringList filters{"--totaliza", totaliza, "--aprovacao", "ambos", "--data-base", "31/12/2026"};
-        ASSERT_EQ(report(QStringLiteral("xlsx"), out("g.xlsx"), filters).exitCode, 0) << totaliza;
+    struct Case {
+        const char* totaliza;
+        // The sheet's caption of each printed caption.
+        std::map<QString, QString> levels;
+    };
+    const Case cases[] = {
+        {"fornecedor", {{"Total", "Total Fornecedor"}, {"Total Geral", "Total Geral"}}},
+        {"conta", {{"Total", "Total Fornecedor"}, {"Total Conta", "Total Conta"}, {"Total Geral", "Total Geral"}}},
+        {"data", {{"Total", "Total Data Vencimento"}, {"Total Geral", "Total Geral"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.totaliza);
+        const QStringList filters{"--totaliza", c.totaliza, "--aprovacao", "ambos", "--situacao", "todos",
+                                  "--data-base", "31/12/2026"};
+        ASSERT_EQ(report(QStringLiteral("xlsx"), out("g.xlsx"), filters).exitCode, 0);
         const ToolRun pdf = report(QStringLiteral("pdf"), out("g.pdf"), filters);
-        ASSERT_EQ(pdf.exitCode, 0) << totaliza << pdf.err.toStdString();
+        ASSERT_EQ(pdf.exitCode, 0) << pdf.err.toStdString();
 
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), out("g.pdf"), QStringLiteral("-")});
         ASSERT_TRUE(text.waitForFinished(60000));
-        const QRegularExpressionMatch printed =
-            QRegularExpression(QStringLiteral("Total Geral\\s+Quantidade\\s+(\\S+)\\s+(.*)"))
-                .match(QString::fromUtf8(text.readAllStandardOutput()));
-        ASSERT_TRUE(printed.hasMatch()) << totaliza;
-        QStringList figures{printed.captured(1)};
-        figures += printed.captured(2).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-        ASSERT_EQ(figures.size(), qsizetype(kTotals.size())) << totaliza;
+        // The printed totals rows, top to bottom: caption, count, amounts.
+        std::vector<std::pair<QString, QStringList>> printed;
+        QRegularExpressionMatchIterator rows =
+            QRegularExpression(QStringLiteral("^\\s*(Total(?: Conta| Geral)?)\\s+Quantidade\\s+(\\S+)\\s+(.*)$"),
+                               QRegularExpression::MultilineOption)
+                .globalMatch(QString::fromUtf8(text.readAllStandardOutput()));
+        while (rows.hasNext()) {
+            const QRegularExpressionMatch row = rows.next();
+            QStringList figures{row.captured(2)};
+            figures += row.captured(3).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+            printed.emplace_back(row.captured(1), figures);
+        }
 
         const XlsxFile book(out("g.xlsx"));
         const XlsxSheet& totals = book.sheet(QStringLiteral("Totais"));
-        const int grand = totals.rowCount() - 1;
-        ASSERT_EQ(totals.cell(grand, 0).value.toString(), QStringLiteral("Total Geral")) << totaliza;
-        for (size_t t = 0; t < kTotals.size(); ++t) {
-            QString figure = figures[static_cast<qsizetype>(t)];
-            figure.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-            EXPECT_EQ(std::llround(totals.cell(grand, 5 + static_cast<int>(t)).value.toDouble() * 100),
-                      std::llround(figure.toDouble() * 100))
-                << totaliza << ": " << kTotals[t].first.toStdString();
+        ASSERT_GT(printed.size(), 2u) << "groups and the grand total";
+        ASSERT_EQ(static_cast<int>(printed.size()), totals.rowCount() - 1);
+        for (size_t r = 0; r < printed.size(); ++r) {
+            const int row = static_cast<int>(r) + 1;
+            const auto& [caption, figures] = printed[r];
+            EXPECT_EQ(totals.cell(row, 0).value.toString(), c.levels.at(caption)) << "row " << row;
+            ASSERT_EQ(figures.size(), qsizetype(kTotals.size())) << "row " << row;
+            for (size_t t = 0; t < kTotals.size(); ++t) {
+                QString figure = figures[static_cast<qsizetype>(t)];
+                figure.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+                EXPECT_EQ(std::llround(totals.cell(row, 5 + static_cast<int>(t)).value.toDouble() * 100),
+                          std::llround(figure.toDouble() * 100))
+                    << "row " << row << ": " << kTotals[t].first.toStdString();
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "FixtureReport.h"
 #include "ReportTesting.h"
 
+#include "platform/printer/PaperPrinter.h"
 #include "platform/report/PageRenderer.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "platform/report/Document.h"
+#include "platform/printer/PaperPrinter.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/CffSubset.h"
 #include "platform/report/TrueTypeSubset.h"

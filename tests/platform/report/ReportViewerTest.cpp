@@ -1,5 +1,6 @@
 #include "FixtureReport.h"
 
+#include "platform/printer/PaperPrinter.h"
 #include "platform/report/Document.h"
 #include "platform/report/MemoryPipeline.h"
 #include "platform/viewer/ReportViewer.h"
@@ -30,7 +31,7 @@ TEST(ReportViewer, AfterPrintRunsOncePerRowWhenShownAndThenPrinted)
 {
     FixtureReport fixture;
     QTemporaryDir dir;
-    QPrinter& printer = fixture.report.printer();
+    QPrinter& printer = report::printerOf(fixture.report);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
     fixture.report.showPrintDialog = false;
