@@ -46,6 +46,20 @@ uint32_t RowStore::storeText(int column, const QString& text)
     if (texts_.size() >= std::numeric_limits<uint32_t>::max())
         throw Error(QStringLiteral("Textos demais para manter em memória"));
     ++texts.stored;
+    // The same characters (often shared with the previous row's) answer
+    // before any hashing.
+    if (texts.hasLast && (text.constData() == texts.last.constData() || text == texts.last)
+        && text.size() == texts.last.size())
+        return texts.lastIndex;
+    const uint32_t index = storeNewText(texts, text);
+    texts.last = text;
+    texts.lastIndex = index;
+    texts.hasLast = true;
+    return index;
+}
+
+uint32_t RowStore::storeNewText(TextColumn& texts, const QString& text)
+{
     if (texts.sharing) {
         if (const auto it = texts.seen.constFind(text); it != texts.seen.constEnd())
             return *it;

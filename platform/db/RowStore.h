@@ -52,10 +52,16 @@ private:
         QHash<QString, uint32_t> seen;
         qsizetype stored = 0;
         bool sharing = true;
+        // The column's last text: rows often repeat it, and it is held
+        // once without a lookup.
+        QString last;
+        uint32_t lastIndex = 0;
+        bool hasLast = false;
     };
 
     uint64_t encode(int column, const Variant& v);
     uint32_t storeText(int column, const QString& text);
+    uint32_t storeNewText(TextColumn& texts, const QString& text);
     void checkPlace(int row, int column) const;
 
     int columns_ = 0;

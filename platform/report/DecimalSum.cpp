@@ -10,6 +10,21 @@ namespace report {
 
 namespace {
 
+// The millionths of a double whose decimal reading has at most six decimals
+// (every amount in cents), found without writing its digits: below 10^9 the
+// double's spacing is under a millionth, so the one whole number of
+// millionths that converts back to exactly the same double is its reading.
+std::optional<__int128> exactMillionthsOf(double value)
+{
+    constexpr double kFastBelow = 1e9;
+    if (!(std::fabs(value) < kFastBelow))
+        return std::nullopt;
+    const long long units = std::llround(value * 1e6);
+    if (static_cast<double>(units) / 1e6 != value)
+        return std::nullopt;
+    return units;
+}
+
 // The millionths of a double at its decimal reading, rounded half away from
 // zero; nothing for a value the total cannot hold.
 std::optional<__int128> millionthsOf(double value)
@@ -18,6 +33,8 @@ std::optional<__int128> millionthsOf(double value)
     constexpr int kMaxIntegerDigits = 26;
     if (!std::isfinite(value))
         return std::nullopt;
+    if (const auto exact = exactMillionthsOf(value))
+        return exact;
     const db::Decimal rounded = db::Decimal::fromDouble(value).rounded(DecimalSum::kPlaces);
     const std::string integer = rounded.integerDigits();
     if (integer.size() > kMaxIntegerDigits)

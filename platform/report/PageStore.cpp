@@ -4,7 +4,12 @@
 
 #include "Error.h"
 
+#include <QThread>
+
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include <zlib.h>
 
@@ -14,6 +19,48 @@ namespace {
 // Distinct coordinates kept by reference at most; a page refers to others
 // by value.
 constexpr quint32 kNumbersAtMost = 1u << 20;
+
+// Encoded pages waiting for the packer at most: a layout faster than the
+// deflating waits for it rather than holding the pages twice.
+constexpr size_t kPagesQueuedAtMost = 32;
+
+// Deflates one page's encoding at the fastest level (pages shrink to about
+// a third) with one zlib state for every page: setting a state up for each
+// costs more than packing the page.
+class PageDeflater {
+public:
+    PageDeflater() { ready_ = deflateInit(&stream_, 1) == Z_OK; }
+    ~PageDeflater()
+    {
+        if (ready_)
+            deflateEnd(&stream_);
+    }
+    PageDeflater(const PageDeflater&) = delete;
+    PageDeflater& operator=(const PageDeflater&) = delete;
+
+    // False when zlib refuses.
+    bool deflate(const QByteArray& plain, QByteArray& packed)
+    {
+        if (!ready_ || deflateReset(&stream_) != Z_OK)
+            return false;
+        buffer_.resize(qsizetype(deflateBound(&stream_, uLong(plain.size()))));
+        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.constData()));
+        stream_.avail_in = uInt(plain.size());
+        stream_.next_out = reinterpret_cast<Bytef*>(buffer_.data());
+        stream_.avail_out = uInt(buffer_.size());
+        if (::deflate(&stream_, Z_FINISH) != Z_STREAM_END)
+            return false;
+        // Its own copy, exactly as long as it needs: the buffer keeps its
+        // room for the next page.
+        packed = QByteArray(buffer_.constData(), qsizetype(stream_.total_out));
+        return true;
+    }
+
+private:
+    z_stream stream_{};
+    bool ready_ = false;
+    QByteArray buffer_;
+};
 
 // What an item says besides its kind: which of the fields that usually
 // repeat the previous item's differ from it.
@@ -222,10 +269,132 @@ private:
     DrawItem last_;
 };
 
+// Deflates the added pages in their order, on a thread of its own when the
+// machine has a second core, so that the layout goes on meanwhile.
+class PageStore::Packer {
+public:
+    Packer() : threaded_(QThread::idealThreadCount() > 1)
+    {
+        if (threaded_)
+            thread_ = std::jthread([this] { run(); });
+    }
+
+    // Finishes the pages still waiting: they are read after this.
+    ~Packer()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+    }
+
+    Packer(const Packer&) = delete;
+    Packer& operator=(const Packer&) = delete;
+
+    // Takes a page's encoding; its bytes and size are set on `page` once deflated.
+    void add(Stored& page, QByteArray plain)
+    {
+        page.size = quint32(plain.size());
+        if (!threaded_) {
+            if (!pack(page, plain))
+                throw Error(QStringLiteral("Não foi possível guardar a página"));
+            return;
+        }
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return queue_.size() < kPagesQueuedAtMost; });
+        queue_.push_back(Job{&page, std::move(plain)});
+        ++added_;
+        changed_.notify_all();
+    }
+
+    // An emptied buffer, with room, for the next page's encoding.
+    QByteArray spare()
+    {
+        const std::lock_guard lock(mutex_);
+        if (spares_.empty())
+            return QByteArray();
+        QByteArray buffer = std::move(spares_.back());
+        spares_.pop_back();
+        return buffer;
+    }
+
+    // Waits until the first `count` pages added are deflated; throws when
+    // one of them could not be.
+    void waitFor(qsizetype count)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return done_ >= std::min(count, added_); });
+        if (failed_ >= 0 && failed_ < count)
+            throw Error(QStringLiteral("Não foi possível guardar a página %1").arg(failed_ + 1));
+    }
+
+private:
+    struct Job {
+        Stored* page;
+        QByteArray plain;
+    };
+
+    bool pack(Stored& page, const QByteArray& plain)
+    {
+        try {
+            return deflater_.deflate(plain, page.packed);
+        } catch (...) { // out of memory: the page is reported as not kept when read
+            return false;
+        }
+    }
+
+    void run()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty())
+                return;
+            Job job = std::move(queue_.front());
+            queue_.pop_front();
+            changed_.notify_all(); // room for a waiting page
+            lock.unlock();
+            const bool packed = pack(*job.page, job.plain);
+            job.plain.resize(0); // keeps its room
+            lock.lock();
+            if (!packed && failed_ < 0)
+                failed_ = done_;
+            ++done_;
+            spares_.push_back(std::move(job.plain));
+            changed_.notify_all();
+        }
+    }
+
+    const bool threaded_;
+    PageDeflater deflater_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Job> queue_;
+    std::vector<QByteArray> spares_;
+    qsizetype added_ = 0;
+    qsizetype done_ = 0;
+    qsizetype failed_ = -1; // the first page that could not be deflated
+    bool stopping_ = false;
+    std::jthread thread_; // last: joined before the rest goes
+};
+
 PageStore::PageStore() = default;
 PageStore::~PageStore() = default;
 PageStore::PageStore(PageStore&&) noexcept = default;
-PageStore& PageStore::operator=(PageStore&&) noexcept = default;
+
+PageStore& PageStore::operator=(PageStore&& other) noexcept
+{
+    // The packer finishes this store's pages before they go.
+    packer_.reset();
+    pages_ = std::move(other.pages_);
+    numbers_ = std::move(other.numbers_);
+    numberIndex_ = std::move(other.numberIndex_);
+    colors_ = std::move(other.colors_);
+    scratch_ = std::move(other.scratch_);
+    packer_ = std::move(other.packer_);
+    return *this;
+}
 
 quint32 PageStore::numberRef(double value)
 {
@@ -252,8 +421,11 @@ quint32 PageStore::colorRef(const QColor& color)
 
 void PageStore::append(const Page& page)
 {
+    if (!packer_)
+        packer_ = std::make_unique<Packer>(); // the thread starts with the first page
     Stored stored;
-    scratch_.clear();
+    scratch_ = packer_->spare();
+    scratch_.resize(0);
     Writer writer(*this, scratch_);
     for (const DrawItem& item : page.items) {
         if (item.kind == DrawItem::Kind::PageText) {
@@ -263,24 +435,15 @@ void PageStore::append(const Page& page)
             writer.item(item);
         }
     }
-    // The fastest level: pages are deflated as fast as they are made, to
-    // about a third.
-    uLongf packedSize = compressBound(uLong(scratch_.size()));
-    packed_.resize(qsizetype(packedSize));
-    if (compress2(reinterpret_cast<Bytef*>(packed_.data()), &packedSize,
-                  reinterpret_cast<const Bytef*>(scratch_.constData()), uLong(scratch_.size()), 1) != Z_OK)
-        throw Error(QStringLiteral("Não foi possível guardar a página %1").arg(size() + 1));
-    // Its own copy, exactly as long as it needs: the buffers keep their
-    // room for the next page.
-    stored.packed = QByteArray(packed_.constData(), qsizetype(packedSize));
-    stored.size = quint32(scratch_.size());
     pages_.push_back(std::move(stored));
+    packer_->add(pages_.back(), std::move(scratch_));
 }
 
 void PageStore::read(int index, Page& page) const
 {
     page.items.clear();
     const Stored& stored = pages_.at(size_t(index));
+    packer_->waitFor(qsizetype(index) + 1); // a page held means a packer
     QByteArray bytes(qsizetype(stored.size), Qt::Uninitialized);
     uLongf size = stored.size;
     if (uncompress(reinterpret_cast<Bytef*>(bytes.data()), &size, reinterpret_cast<const Bytef*>(stored.packed.constData()),
@@ -298,6 +461,8 @@ std::vector<DrawItem>& PageStore::pageTexts(int index)
 
 qint64 PageStore::byteSize() const
 {
+    if (packer_)
+        packer_->waitFor(qsizetype(pages_.size()));
     qint64 bytes = qint64(numbers_.size()) * qint64(sizeof(double) * 3);
     for (const Stored& page : pages_)
         bytes += page.packed.size() + qint64(sizeof(Stored))

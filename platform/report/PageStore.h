@@ -8,6 +8,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <deque>
+#include <memory>
 #include <vector>
 
 namespace report {
@@ -23,6 +25,8 @@ struct Page;
 // numbers of a page stay items of their own, as they change once the page
 // count is known.
 //
+// A page is encoded when added and deflated on a thread of its own while
+// the next pages are laid out; reading a page waits for its deflating.
 // Reading is const and safe from several threads once no page is added.
 class PageStore {
 public:
@@ -50,11 +54,14 @@ private:
     };
     class Writer;
     class Reader;
+    class Packer;
 
     quint32 numberRef(double value);
     quint32 colorRef(const QColor& color);
 
-    std::vector<Stored> pages_;
+    // Pages that keep their places as more are added: the packer fills in
+    // a page's bytes while the next ones are appended.
+    std::deque<Stored> pages_;
     // Every coordinate and size goes into the pages as a reference to one
     // of these: a report has few distinct ones. Past a bound the values go
     // into the pages themselves, so that odd layouts cannot grow it without
@@ -63,7 +70,8 @@ private:
     QHash<quint64, quint32> numberIndex_;
     std::vector<QColor> colors_;
     QByteArray scratch_;
-    QByteArray packed_;
+    // Declared last: it finishes its pages before they are destroyed.
+    std::unique_ptr<Packer> packer_;
 };
 
 } // namespace report

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <cstring>
+
 namespace db::sqlite {
 
 namespace {
@@ -204,16 +206,49 @@ public:
         if (!pending_)
             return false;
         row.resize(columns_.size());
-        for (size_t i = 0; i < columns_.size(); ++i)
-            row[i] = readColumn(stmt_->get(), static_cast<int>(i), columns_[i].kind);
+        lastTexts_.resize(columns_.size());
+        sqlite3_stmt* stmt = stmt_->get();
+        for (size_t i = 0; i < columns_.size(); ++i) {
+            const int column = static_cast<int>(i);
+            LastText& last = lastTexts_[i];
+            const bool text = columns_[i].kind == FieldKind::Text && sqlite3_column_type(stmt, column) == SQLITE_TEXT;
+            if (text && last.held && last.is(stmt, column)) {
+                row[i] = last.value; // shares the characters
+                continue;
+            }
+            row[i] = readColumn(stmt, column, columns_[i].kind);
+            last.held = text && row[i].isText();
+            if (last.held) {
+                const int size = sqlite3_column_bytes(stmt, column);
+                last.bytes.resize(size); // keeps its room
+                std::memcpy(last.bytes.data(), sqlite3_column_text(stmt, column), static_cast<size_t>(size));
+                last.value = row[i];
+            }
+        }
         pending_ = stmt_->step() == SQLITE_ROW;
         return true;
     }
 
 private:
+    // A text column often repeats the previous row's value (rows come sorted
+    // by what they share): the same bytes are not converted again.
+    struct LastText {
+        bool held = false;
+        QByteArray bytes; // as the engine gave them
+        Variant value;
+
+        bool is(sqlite3_stmt* stmt, int column) const
+        {
+            const int size = sqlite3_column_bytes(stmt, column);
+            return size == bytes.size()
+                && std::memcmp(sqlite3_column_text(stmt, column), bytes.constData(), static_cast<size_t>(size)) == 0;
+        }
+    };
+
     std::unique_ptr<Statement> stmt_;
     std::vector<ColumnInfo> columns_;
     bool pending_;
+    std::vector<LastText> lastTexts_;
 };
 
 FieldKind kindOfBound(const BoundParam& p)

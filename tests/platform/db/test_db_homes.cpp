@@ -83,6 +83,22 @@ TEST_P(DbHomes, AnotherStatementWhileACursorIsOpen)
     EXPECT_EQ(run("select count(*) from velta_fin.titulo_pagar"), (Rows{{"3"}}));
 }
 
+// Texts that repeat from row to row, or differ only in their length, their
+// last characters or by a NULL between them, each read as its own row's.
+TEST_P(DbHomes, ATextRepeatedFromRowToRowReadsAsEachRowsOwn)
+{
+    const char* const texts[] = {"ab", "ab", "abc", nullptr, "ab", "ção", "çãp", "çãp", "ab"};
+    std::string sql = "select x from (";
+    Rows expected;
+    for (size_t k = 0; k < std::size(texts); ++k) {
+        sql += (k ? " union all select " : "select ") + std::to_string(k) + " k, "
+            + (texts[k] ? "'" + std::string(texts[k]) + "'" : "null") + (k ? "" : " x") + " from dual";
+        expected.push_back({texts[k] ? texts[k] : "NULL"});
+    }
+    sql += ") order by k";
+    EXPECT_EQ(run(sql), expected);
+}
+
 // TO_CHAR number models against the table PostgreSQL printed in the C locale,
 // on both homes (fixtures/to_char_postgres.sh lists where it differs from Oracle: the
 // session's separators are swapped under D and G, an overflow fills the

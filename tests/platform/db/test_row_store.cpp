@@ -62,6 +62,36 @@ TEST(RowStore, ManyRowsWithRepeatedAndDistinctTexts)
     EXPECT_EQ(store.value(12347, 2).toDouble(), 12347 * 0.5);
 }
 
+// A text that repeats the row before, one changed in place and the texts
+// around it read back as each row's own, of the kind each was stored with.
+TEST(RowStore, TextsRepeatedRowAfterRowAndEditedReadBackAsStored)
+{
+    const QString shared = QStringLiteral("fornecedor");
+    const std::vector<Variant> column = {
+        Variant::fromString(shared),
+        Variant::fromString(shared),                        // the very same characters
+        Variant::fromAnsiString(QStringLiteral("fornecedor")), // equal characters, another kind
+        Variant::fromString(QStringLiteral("fornecedora")),
+        Variant::null(),
+        Variant::fromString(QStringLiteral("fornecedor")),
+        Variant::fromString(QString()),
+    };
+    db::RowStore store(1);
+    for (const Variant& v : column)
+        store.append({v});
+    store.setValue(1, 0, Variant::fromString(QStringLiteral("outro")));
+    store.append({Variant::fromString(QStringLiteral("outro"))});
+    std::vector<Variant> expected = column;
+    expected[1] = Variant::fromString(QStringLiteral("outro"));
+    expected.push_back(Variant::fromString(QStringLiteral("outro")));
+    ASSERT_EQ(store.rowCount(), static_cast<int>(expected.size()));
+    for (size_t r = 0; r < expected.size(); ++r) {
+        const Variant read = store.value(static_cast<int>(r), 0);
+        EXPECT_EQ(read.type(), expected[r].type()) << r;
+        EXPECT_EQ(read.toString(), expected[r].toString()) << r;
+    }
+}
+
 TEST(RowStore, RefusesPlacesOutsideAndRowsOfAnotherWidth)
 {
     db::RowStore store(2);

@@ -110,6 +110,38 @@ TEST(PageStoreTest, PagesReadBackExactlyAsTheyWereAdded)
     EXPECT_TRUE(read.items.empty());
 }
 
+// Pages are packed behind the layout: a page read right after it was added
+// (a preview following the generation), an earlier one, and every page of
+// a store moved elsewhere read back as they were written.
+TEST(PageStoreTest, PagesReadWhileMoreAreAddedAndAfterAMove)
+{
+    constexpr int kPages = 150; // more than wait to be packed at once
+    std::vector<Page> written;
+    PageStore store;
+    Page read;
+    for (int p = 0; p < kPages; ++p) {
+        written.push_back(varied(p));
+        store.append(written.back());
+        for (const int at : {p, p / 2}) {
+            store.read(at, read);
+            ASSERT_EQ(read.items.size(), written[size_t(at)].items.size()) << "page " << at;
+            expectSame(read.items.back(), written[size_t(at)].items.back(), read.items.size() - 1);
+        }
+    }
+    PageStore moved(std::move(store));
+    PageStore assigned;
+    assigned.append(varied(-1));
+    assigned = std::move(moved);
+    ASSERT_EQ(assigned.size(), kPages);
+    for (int p = 0; p < kPages; ++p) {
+        assigned.read(p, read);
+        ASSERT_EQ(read.items.size(), written[size_t(p)].items.size()) << "page " << p;
+        for (size_t i = 0; i < read.items.size(); ++i)
+            expectSame(read.items[i], written[size_t(p)].items[i], i);
+    }
+    EXPECT_GT(assigned.byteSize(), 0);
+}
+
 TEST(PageStoreTest, PageNumbersChangedOnceTheCountIsKnownReadBackChanged)
 {
     PageStore store;
