@@ -61,6 +61,17 @@ QByteArray contents(const QString& file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A whole file of the format: what only its last write puts at the end.
+bool isWholeOutput(const QByteArray& format, const QByteArray& bytes)
+{
+    if (format == "csv")
+        return bytes.startsWith("TIPO,") && bytes.endsWith('\n');
+    if (format == "pdf")
+        return bytes.startsWith("%PDF") && bytes.trimmed().endsWith("%%EOF");
+    // A zip ends with its central directory's end record (22 bytes, no comment).
+    return bytes.startsWith("PK") && bytes.size() >= 22 && bytes.mid(bytes.size() - 22, 4) == QByteArray("PK\x05\x06", 4);
+}
+
 void put(const QString& file, const QByteArray& data)
 {
     QFile f(file);
@@ -324,7 +335,14 @@ TEST_F(OutputTargets, TerminatedRunsLeaveNothing)
         p.terminate();
         ASSERT_TRUE(p.waitForFinished(60000));
         if (p.exitStatus() == QProcess::CrashExit) {
-            EXPECT_EQ(entries(), QStringList());
+            // Killed before its file was in place: nothing is left. Killed
+            // in the moment between putting the file in place and exiting:
+            // the file is whole and stays, as a finished run's would.
+            const QStringList left = entries();
+            if (!left.isEmpty()) {
+                EXPECT_EQ(left, QStringList{QStringLiteral("rel.out")});
+                EXPECT_TRUE(isWholeOutput(format, contents(at(QStringLiteral("rel.out")))));
+            }
         } else {
             // Finished before the signal: the whole file, nothing beside.
             EXPECT_EQ(entries(), QStringList{QStringLiteral("rel.out")});
