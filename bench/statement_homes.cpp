@@ -87,6 +87,22 @@ double median(std::vector<double> v)
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+// Runs `body` and turns the run's failures into the exit codes of
+// velta-report: 3 for the database, 1 for a refused run.
+template <typename Body>
+int exitCodeOf(Body body)
+{
+    try {
+        return body();
+    } catch (const db::Error& e) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(e.message()));
+        return 3;
+    } catch (const payables::RunRefused& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -99,21 +115,15 @@ int main(int argc, char** argv)
     }
     const erpdb::Settings settings = erpdb::Settings::load(QString());
     if (args[1] == QLatin1String("--one")) {
-        try {
+        return exitCodeOf([&] {
             const Run r = runOn(args[2], settings);
             std::printf("%d rows in %.2f s, digest %s\n", r.rows, r.seconds, r.digest.constData());
             return 0;
-        } catch (const db::Error& e) {
-            std::fprintf(stderr, "%s\n", qUtf8Printable(e.message()));
-            return 3;
-        } catch (const payables::RunRefused& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            return 1;
-        }
+        });
     }
     const int pairs = std::max(1, args[3].toInt());
     std::vector<double> embedded, server;
-    try {
+    const int failed = exitCodeOf([&] {
         QByteArray expected;
         for (int i = 0; i < pairs; ++i) {
             for (const QString& where : {args[1], args[2]}) {
@@ -131,13 +141,10 @@ int main(int argc, char** argv)
                 }
             }
         }
-    } catch (const db::Error& e) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(e.message()));
-        return 3;
-    } catch (const payables::RunRefused& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
+        return 0;
+    });
+    if (failed != 0)
+        return failed;
     const double e = median(embedded), s = median(server);
     std::printf("median statement: embedded %.2f s, server %.2f s\n", e, s);
     std::printf("server/embedded statement time: %.2fx\n", s / e);
