@@ -559,6 +559,27 @@ TEST_P(OracleFunctions, LikeIsCaseSensitive)
     });
 }
 
+TEST_P(OracleFunctions, Nvl2ChoosesByTheFirstAndTakesTheTypeOfItsResults)
+{
+    numbers({
+        {"NVL2(NULL, 1, '2')", 2},
+        {"(NVL2(NULL, 1, '2') + 1)", 3},              // '2' became a number
+        {"NVL2('x', 1, 2)", 1},
+        {"NVL2('', 1, 2)", 2},                         // '' is NULL
+        {"NVL2(:D, :D + 1, NULL)", 36527, 36526},
+        {"NVL2(:D, 1, NULL)", std::nullopt},
+    });
+    texts({
+        {"NVL2('x', 'com', NULL)", "com"},
+        {"NVL2(0, 'com', 'sem')", "com"},
+        {"NVL2(NULL, 'com', 'sem')", "sem"},
+        {"NVL2(NULL, 'com', 5)", "5"},                 // 5 became a text
+    });
+    errors({
+        {"NVL2(1, 2)", "ORA-00909"},
+    });
+}
+
 TEST_P(OracleFunctions, GreatestAndLeast)
 {
     numbers({
