@@ -99,18 +99,26 @@ END $f$;
 -- TO_CHAR(n, model). The session runs with lc_numeric C, so D and G print
 -- '.' and ','; the ERP's session has them the other way round. A number too
 -- wide for the model fills the model's width and the sign's place with '#'.
--- The server would print '$' before the sign: it goes in before the digits.
 CREATE OR REPLACE FUNCTION velta_ora.to_char_num(n numeric, model text) RETURNS text
 LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $f$
   SELECT CASE
     WHEN strpos(r, '#') > 0 THEN repeat('#', length(m) - CASE WHEN m LIKE '%MI' THEN 1 ELSE 0 END
                                                + CASE WHEN m LIKE '%S%' OR m LIKE '%MI' THEN 0 ELSE 1 END)
-    WHEN strpos(m, '$') > 0 THEN regexp_replace(CASE WHEN m ~ '[DG]' THEN translate(r, '.,', ',.') ELSE r END,
-                                                '([0-9.,])', '$\1')
     WHEN m ~ '[DG]' THEN translate(r, '.,', ',.')
     ELSE r END
-  FROM (SELECT to_char(n, CASE WHEN strpos(model, '$') > 0 THEN replace(model, '$', '') ELSE model END) AS r,
-               regexp_replace(upper(model), '^FM', '') AS m) s
+  FROM (SELECT to_char(n, model) AS r, regexp_replace(upper(model), '^FM', '') AS m) s
+$f$;
+
+-- TO_CHAR(n, model) for any model, '$' included: the server would print it
+-- before the sign, Oracle prints it before the digits. The emitter calls
+-- to_char_num itself for a constant model without '$'.
+CREATE OR REPLACE FUNCTION velta_ora.to_char_model(n numeric, model text) RETURNS text
+LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $f$
+  SELECT CASE
+    WHEN strpos(model, '$') = 0 THEN velta_ora.to_char_num(n, model)
+    WHEN strpos(r, '#') > 0 THEN r || '#'
+    ELSE regexp_replace(r, '([0-9.,])', '$\1') END
+  FROM (SELECT velta_ora.to_char_num(n, replace(model, '$', '')) AS r) s
 $f$;
 
 -- TO_CHAR(date, model), element by element as the embedded home prints it:
@@ -321,12 +329,19 @@ BEGIN
     MESSAGE = 'ORA-01841: o ano (completo) deve estar entre -4713 e +9999, e não ser 0';
 END $f$;
 
+CREATE OR REPLACE FUNCTION velta_ora.date_out_of_range(d timestamp) RETURNS timestamp
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $f$
+BEGIN
+  RETURN velta_ora.invalid_year(NULL);
+END $f$;
+
 -- A date a DATE holds: from 01/01/0001 to the last second of 31/12/9999.
--- Not STRICT, so that the planner inlines it into the statement.
+-- Neither STRICT nor calling anything less than IMMUTABLE, so that the
+-- planner inlines it into the statement.
 CREATE OR REPLACE FUNCTION velta_ora.date_in_range(d timestamp) RETURNS timestamp
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
   SELECT CASE WHEN d < TIMESTAMP '10000-01-01' AND d >= TIMESTAMP '0001-01-01' THEN d
-    WHEN d IS NOT NULL THEN velta_ora.invalid_year(d::text) END
+    WHEN d IS NOT NULL THEN velta_ora.date_out_of_range(d) END
 $f$;
 
 CREATE OR REPLACE FUNCTION velta_ora.date_error(code text, message text) RETURNS timestamp
