@@ -79,7 +79,7 @@ private:
     Source viewSource(const FromItem& f, const Scope* parent);
     void selectItems(const QueryBlock& b, Scope& scope, QStringList& sql, std::vector<Column>& columns);
     static Value daysAfter(const Value& date, const QString& op, const Value& days);
-    static Value numberModel(const Value& model);
+    static Value numberText(const Value& number, const Value& model);
     QString compoundOrderList(const std::vector<OrderItem>& items, const std::vector<Column>& columns);
 
     Value sequenceValue(const Expr& e, const DottedName& name);

@@ -272,8 +272,7 @@ Value Emitter::builtin(const Expr& e, Scope& scope)
         if (v[0].kind == Kind::Number) {
             if (n == 1)
                 return Value{callSql(QStringLiteral("velta_ora.num_text"), v), Kind::Text, v[0].notNull};
-            v[1] = numberModel(coerce(v[1], Kind::Text));
-            return Value{callSql(QStringLiteral("velta_ora.to_char_num"), v), Kind::Text};
+            return numberText(v[0], coerce(v[1], Kind::Text));
         }
         if (v[0].kind == Kind::Date) {
             if (n == 1)
@@ -284,9 +283,7 @@ Value Emitter::builtin(const Expr& e, Scope& scope)
         if (n == 1)
             return coerce(v[0], Kind::Text);
         // With a model, Oracle reads a text as a number.
-        v[0] = coerce(v[0], Kind::Number);
-        v[1] = numberModel(coerce(v[1], Kind::Text));
-        return Value{callSql(QStringLiteral("velta_ora.to_char_num"), v), Kind::Text};
+        return numberText(coerce(v[0], Kind::Number), coerce(v[1], Kind::Text));
     }
     if (name == QLatin1String("TO_NUMBER")) {
         expect(1, 2);
@@ -470,10 +467,15 @@ Value Emitter::daysAfter(const Value& date, const QString& op, const Value& days
                  Kind::Date, date.notNull && days.notNull};
 }
 
-// A number format model, checked by the server (once, for a constant).
-Value Emitter::numberModel(const Value& model)
+// TO_CHAR(number, model), the model checked by the server (once, for a
+// constant). A constant model without '$' takes the shorter function.
+Value Emitter::numberText(const Value& number, const Value& model)
 {
-    return Value{QStringLiteral("velta_ora.number_model(%1)").arg(model.sql), Kind::Text, model.notNull};
+    const bool plain = model.literal && !model.literal->contains(QLatin1Char('$'));
+    return Value{QStringLiteral("%1(%2, velta_ora.number_model(%3))")
+                     .arg(plain ? QStringLiteral("velta_ora.to_char_num") : QStringLiteral("velta_ora.to_char_model"),
+                          number.sql, model.sql),
+                 Kind::Text};
 }
 
 Value Emitter::arithmetic(const Expr& e, Scope& scope)
