@@ -240,18 +240,24 @@ LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $f$
   SELECT CASE WHEN abs(n) >= 1e126 THEN velta_ora.number_overflow(n) WHEN abs(n) < 1e-130 THEN 0 ELSE n END
 $f$;
 
+-- A number written with an exponent ('1,5E-7'), kept to NUMBER's range.
+CREATE OR REPLACE FUNCTION velta_ora.exponent_number(t text) RETURNS numeric
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $f$
+  SELECT CASE
+    WHEN btrim(t) ~ '^[+-]?([0-9]+,?[0-9]*|,[0-9]+)[eE][+-]?[0-9]+$'
+      THEN velta_ora.number_range(replace(btrim(t), ',', '.')::numeric)
+    ELSE velta_ora.invalid_number(t) END
+$f$;
+
 -- TO_NUMBER(text): blanks around, a sign, digits with ',' as the decimal
--- separator, an optional exponent; blanks only are NULL. Without an
--- exponent and in fewer than 100 characters a number is inside NUMBER's
--- range; only the others are checked.
+-- separator, an optional exponent; blanks only are NULL. The exponent is
+-- left to a function of its own: this one's cost per row is the common case's.
 CREATE OR REPLACE FUNCTION velta_ora.to_number(t text) RETURNS numeric
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $f$
   SELECT CASE
     WHEN btrim(t) = '' THEN NULL
-    WHEN btrim(t) ~ '^[+-]?([0-9]+,?[0-9]*|,[0-9]+)$' AND length(t) < 100 THEN replace(btrim(t), ',', '.')::numeric
-    WHEN btrim(t) ~ '^[+-]?([0-9]+,?[0-9]*|,[0-9]+)([eE][+-]?[0-9]+)?$'
-      THEN velta_ora.number_range(replace(btrim(t), ',', '.')::numeric)
-    ELSE velta_ora.invalid_number(t) END
+    WHEN btrim(t) ~ '^[+-]?([0-9]+,?[0-9]*|,[0-9]+)$' THEN replace(btrim(t), ',', '.')::numeric
+    ELSE velta_ora.exponent_number(t) END
 $f$;
 
 -- TO_NUMBER(text, model): the sign where the model has it, '$' when the
@@ -543,12 +549,11 @@ END $f$;
 CREATE OR REPLACE FUNCTION velta_ora.to_date(t text) RETURNS timestamp
 LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $f$
   SELECT CASE
-    WHEN btrim(t) ~ '^((0?[1-9]|1[0-9]|2[0-8])/(0?[1-9]|1[0-2])|(29|30)/(0?[13-9]|1[0-2])|31/(0?[13578]|1[02]))/(?!0{1,4}( |$))[0-9]{1,4}$'
-      THEN to_date(btrim(t), 'DD/MM/YYYY')::timestamp
-    WHEN btrim(t) ~ '^((0?[1-9]|1[0-9]|2[0-8])/(0?[1-9]|1[0-2])|(29|30)/(0?[13-9]|1[0-2])|31/(0?[13578]|1[02]))/(?!0{1,4}( |$))[0-9]{1,4} +([01]?[0-9]|2[0-3]):[0-5][0-9](:[0-5][0-9])?$'
-      THEN to_date(split_part(btrim(t), ' ', 1), 'DD/MM/YYYY')::timestamp
-           + CAST(regexp_replace(btrim(t), '^\S+\s+', '') AS time)
-    ELSE velta_ora.parse_date(t, 'DD/MM/YYYY HH24:MI:SS') END
+    WHEN btrim(t) !~ '^((0?[1-9]|1[0-9]|2[0-8])/(0?[1-9]|1[0-2])|(29|30)/(0?[13-9]|1[0-2])|31/(0?[13578]|1[02]))/(?!0{1,4}( |$))[0-9]{1,4}( +([01]?[0-9]|2[0-3]):[0-5][0-9](:[0-5][0-9])?)?$'
+      THEN velta_ora.parse_date(t, 'DD/MM/YYYY HH24:MI:SS')
+    WHEN strpos(btrim(t), ' ') = 0 THEN to_date(btrim(t), 'DD/MM/YYYY')::timestamp
+    ELSE to_date(split_part(btrim(t), ' ', 1), 'DD/MM/YYYY')::timestamp
+         + CAST(regexp_replace(btrim(t), '^\S+\s+', '') AS time) END
 $f$;
 
 CREATE OR REPLACE FUNCTION velta_ora.to_date(t text, model text) RETURNS timestamp
