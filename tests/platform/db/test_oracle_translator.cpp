@@ -186,6 +186,10 @@ protected:
             ADD_FAILURE() << "prepare: " << sqlite3_errmsg(db_) << "\n" << sql.constData();
             return {};
         }
+        for (std::size_t k = 0; k < statement.fixedValues.size(); ++k) {
+            const QByteArray value = statement.fixedValues[k].toUtf8();
+            EXPECT_EQ(sqlite3_bind_text(stmt, static_cast<int>(k) + 1, value.constData(), -1, SQLITE_TRANSIENT), SQLITE_OK);
+        }
         for (std::size_t k = 0; k < statement.paramNames.size(); ++k) {
             const auto it = binds.find(statement.paramNames[k].toStdString());
             if (it == binds.end()) {
@@ -983,14 +987,18 @@ TEST_F(OracleTranslator, AnonymousBlockBecomesOneStatementPerStep)
     EXPECT_EQ(run("select count(*) from velta.clausula_in"), (Rows{{"0"}}));
 }
 
-TEST_F(OracleTranslator, SetRoleIsNeverCacheable)
+// The role and its password travel as bound values, never in the SQL text.
+TEST_F(OracleTranslator, SetRoleIsNeverCacheableAndBindsItsPassword)
 {
     const std::string setRole = "SET ROLE VELTA_USER IDENTIFIED BY " + rolePassword().toStdString();
     const Translation t = translate(setRole);
     ASSERT_EQ(t.statements.size(), 1u);
     EXPECT_FALSE(t.cacheable);
-    EXPECT_EQ(t.statements[0].sql, QStringLiteral("SELECT ORA_SET_ROLE('VELTA_USER', '%1')").arg(rolePassword()));
+    EXPECT_EQ(t.statements[0].sql, QStringLiteral("SELECT ORA_SET_ROLE(?1, ?2)"));
+    EXPECT_EQ(t.statements[0].fixedValues, (std::vector<QString>{QStringLiteral("VELTA_USER"), rolePassword()}));
+    EXPECT_TRUE(t.statements[0].paramNames.empty());
     EXPECT_EQ(run(setRole), (Rows{{"1"}}));
+    EXPECT_EQ(translate("SET ROLE VELTA_USER IDENTIFIED BY a'b").statements[0].fixedValues.back(), QStringLiteral("a'b"));
 }
 
 TEST_F(OracleTranslator, SetRoleErrorsNeverShowThePassword)
