@@ -80,6 +80,8 @@ void standInOne(sqlite3_context* ctx, int, sqlite3_value**)
 
 // ---- the fixture database ----
 
+// The tables and rows; the key list and the routines' dictionary are the
+// test homes' own (embeddedLayerDictionary), run after these.
 const char* const kSchema = R"(
 ATTACH ':memory:' AS VELTA;
 ATTACH ':memory:' AS VELTA_FIN;
@@ -101,18 +103,6 @@ CREATE TABLE VELTA_MAT.FORNECEDOR (
   CODIGO_FORNECEDOR NUMBER, RAZAO_SOCIAL VARCHAR2(60) NOT NULL, CGC VARCHAR2(14), CGC_MATRIZ VARCHAR2(14),
   CODIGO_CONTA_CONTABIL NUMBER, CONTA_CORRENTE_FORNECEDOR VARCHAR2(20), LOGO BLOB);
 CREATE TABLE VELTA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL NUMBER, DESCRICAO VARCHAR2(60));
-CREATE TEMP TABLE "VELTA$CLAUSULA_IN" (CHAVE NUMBER, NUMERO NUMBER, DATA DATE, CARACTER VARCHAR2(100));
-CREATE TEMP TABLE ORA_PRIVATE_TABLES (OWNER TEXT, TABLE_NAME TEXT, SQLITE_TABLE TEXT);
-CREATE TEMP TABLE ORA_ROUTINES (OWNER TEXT, PACKAGE_NAME TEXT, ROUTINE_NAME TEXT, SQLITE_NAME TEXT,
-  RETURN_KIND TEXT, MIN_ARGS INTEGER, MAX_ARGS INTEGER);
-INSERT INTO ORA_PRIVATE_TABLES VALUES ('VELTA', 'CLAUSULA_IN', 'VELTA$CLAUSULA_IN');
-INSERT INTO ORA_ROUTINES VALUES
-  ('VELTA_FIN', 'PKG_TITULO_PAGAR', 'VALOR_ABERTO', 'TEST_VALOR_ABERTO', 'NUMBER', 2, 2),
-  ('VELTA_FIN', 'PKG_CUSTO_TITULO_PAGAR', 'CONCATENA_OBSERVACAO', 'TEST_OBS', 'VARCHAR2', 2, 2),
-  ('VELTA', 'PKG_VELTA', 'GET_EMPRESA', 'TEST_GET_EMPRESA', 'NUMBER', 0, 0),
-  ('VELTA', 'PKG_VELTA', 'SET_EMPRESA', 'TEST_SET_EMPRESA', NULL, 1, 1),
-  ('VELTA', NULL, 'SET_NLS_PARAMETERS', 'TEST_SET_NLS', NULL, 0, 0),
-  ('VELTA', NULL, 'VISUALIZA_FORNECEDOR_FAVORECID', 'TEST_VISUALIZA', 'NUMBER', 0, 0);
 
 INSERT INTO VELTA_MAT.FORNECEDOR VALUES
   (10, 'ACME Ltda', '111', NULL, 500, '1234', NULL),
@@ -149,6 +139,7 @@ protected:
         define("TEST_VISUALIZA", 0, standInOne);
         char* error = nullptr;
         ASSERT_EQ(sqlite3_exec(db_, kSchema, nullptr, nullptr, &error), SQLITE_OK) << error;
+        ASSERT_EQ(sqlite3_exec(db_, testsupport::embeddedLayerDictionary(), nullptr, nullptr, &error), SQLITE_OK) << error;
         catalog_ = db::sqlite::makeSqliteCatalog(db_);
     }
     void TearDown() override
