@@ -331,6 +331,23 @@ TEST_P(LoginOnEachHome, RestrictedLoginReadsItsCompaniesOnlyOnceItsRoleIsSet)
     EXPECT_EQ(errorOf(*r, QStringLiteral("DELETE VELTA_FIN.BANCO")).oracleCode(), 1031) << "read only";
 }
 
+// SET ROLE gives a login the role's rights and takes none of its own: the
+// administrator still writes what it may write from logon on, the
+// restricted login only what the role may.
+TEST_P(LoginOnEachHome, SetRoleLeavesTheAdministratorItsOwnRights)
+{
+    const QString write = QStringLiteral("UPDATE VELTA_FIN.BANCO SET NOME = NOME WHERE 1 = 0");
+    auto a = admin();
+    EXPECT_EQ(errorOf(*a, write).oracleCode(), 0) << "before the role";
+    a->execute(setRole(home_->accounts().rolePassword), {});
+    EXPECT_EQ(errorOf(*a, write).oracleCode(), 0) << "with the role";
+    EXPECT_EQ(errorOf(*a, QStringLiteral("INSERT INTO VELTA.EMPRESA_USUARIO (USUARIO, CODIGO_EMPRESA)"
+                                         " SELECT 'FINANCEIRO', 10 FROM DUAL WHERE 1 = 0")).oracleCode(), 0);
+    auto r = open(QLatin1String(erpdb::kRestrictedUser), home_->restrictedPassword());
+    r->execute(setRole(home_->accounts().rolePassword), {});
+    EXPECT_EQ(errorOf(*r, write).oracleCode(), 1031);
+}
+
 // Two sessions fill key list 1 at the same time; each reads back only its
 // own rows, through the driver, as the report does.
 TEST_P(LoginOnEachHome, KeyListsArePrivateToTheirConnection)
