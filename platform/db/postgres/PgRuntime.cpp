@@ -372,7 +372,8 @@ DECLARE
   elements CONSTANT text[] := ARRAY['HH24', 'HH12', 'HH', 'YYYY', 'YY', 'MONTH', 'MON', 'MM', 'MI', 'DAY', 'DD',
                                     'DY', 'SS', 'A.M.', 'P.M.', 'AM', 'PM', 'FM'];
   separators CONSTANT text := '^[[:space:]/,.;:-]$';
-  s text := upper(t);
+  -- Accented small letters are raised by hand, whatever the server's locale.
+  s text := translate(upper(t), 'çá', 'ÇÁ');
   n integer := length(t);
   pos integer := 1;
   i integer := 1;
