@@ -340,6 +340,7 @@ TEST_P(OracleFunctions, ToDateReadsTheSessionFormatOrAModel)
         {"TO_DATE('30/04/2000 06:00')", 36646.25},
         {"TO_DATE('01 Jan 2000', 'DD/MON/YYYY')", 36526},
         {"TO_DATE(36526.5)", 36526.5},                    // numbers are days already
+        {"TO_DATE(2958465.5)", 2958465.5},
         {"TO_DATE(NULL)", std::nullopt},
         {"TO_DATE('')", std::nullopt},
         {"TO_DATE('   ')", std::nullopt},
@@ -369,6 +370,8 @@ TEST_P(OracleFunctions, ToDateErrorsAreOracles)
         {"TO_DATE('01/01/2000 10:00:60')", "ORA-01852"},
         {"TO_DATE('01/01/0000')", "ORA-01841"},
         {"TO_DATE('01/01/2000', 'QQ')", "ORA-01821"},
+        {"TO_DATE(2958466)", "ORA-01841"},                // days past 31/12/9999
+        {"TO_DATE(-693594)", "ORA-01841"},
         {"TRUNC(:D, 'XX')", "ORA-01821", 36526},
     });
 }
