@@ -246,6 +246,11 @@ QString erpTemplate(const ServerLogin& cluster)
 
 } // namespace
 
+const char* embeddedLayerDictionary()
+{
+    return kEmbeddedDictionary;
+}
+
 // The layer's database on the embedded home: the schemas attached in memory
 // and the stand-ins registered on one raw connection.
 class TestHome::LayerStandIns {

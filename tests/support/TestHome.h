@@ -109,6 +109,11 @@ private:
     QString name_;
 };
 
+// The data dictionary of the layer's embedded database (Dictionary.h): the
+// key list and the package routines, named after the stand-ins TEST_... the
+// database registers. SQLite text, for a connection with the schemas attached.
+const char* embeddedLayerDictionary();
+
 // --------------------------------------------------- a database of a test
 
 class TestHome {

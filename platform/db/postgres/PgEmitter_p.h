@@ -78,6 +78,8 @@ private:
                        const std::vector<OrderItem>* orderBy);
     Source viewSource(const FromItem& f, const Scope* parent);
     void selectItems(const QueryBlock& b, Scope& scope, QStringList& sql, std::vector<Column>& columns);
+    static Value daysAfter(const Value& date, const QString& op, const Value& days);
+    static Value numberText(const Value& number, const Value& model);
     QString compoundOrderList(const std::vector<OrderItem>& items, const std::vector<Column>& columns);
 
     Value sequenceValue(const Expr& e, const DottedName& name);

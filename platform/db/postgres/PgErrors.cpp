@@ -49,6 +49,10 @@ Error errorFor(const QString& state, const QString& text)
         {"25006", 16000, "banco de dados aberto para acesso somente de leitura"},
         {"57014", 1013, "o usuário solicitou o cancelamento da operação atual"},
     };
+    // A date moved past what the server holds is one past 31/12/9999 too.
+    if (state == QLatin1String("22008")
+        && (text.contains(QLatin1String("timestamp out of range")) || text.contains(QLatin1String("interval out of range"))))
+        return Error::oracle(1841, QStringLiteral("o ano (completo) deve estar entre -4713 e +9999, e não ser 0 (%1)").arg(text));
     for (const Mapping& m : mappings) {
         if (state == QLatin1String(m.state))
             return Error::oracle(m.code, QStringLiteral("%1 (%2)").arg(QString::fromUtf8(m.text), text));

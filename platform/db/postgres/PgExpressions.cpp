@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace db::postgres::detail {
 
@@ -90,6 +91,10 @@ Value Emitter::expr(const Expr& e, Scope& scope)
 // Literals keep their text for the native forms that need a constant.
 Value Emitter::numberLiteral(const QString& text)
 {
+    // A literal beyond any double is no NUMBER, as on the embedded home
+    // (the server's numeric would hold it).
+    if (!std::isfinite(text.toDouble()))
+        throw Error::oracle(1426, QStringLiteral("estouro numérico"));
     return Value{text, Kind::Number, true, text};
 }
 
@@ -138,9 +143,12 @@ Value Emitter::like(const Expr& e, Scope& scope)
     std::vector<Value> parts = emitArgs(*this, e, scope);
     for (Value& p : parts)
         p = coerce(p, Kind::Text);
+    // A named escape is checked with the pattern (once, when both are constants).
     const QString escape = parts.size() > 2 ? parts[2].sql : QStringLiteral("''");
+    const QString pattern = parts.size() > 2 ? QStringLiteral("velta_ora.like_pattern(%1, %2)").arg(parts[1].sql, escape)
+                                             : parts[1].sql;
     return Value{QStringLiteral("(%1 %2LIKE %3 ESCAPE %4)")
-                     .arg(parts[0].sql, e.negated ? QStringLiteral("NOT ") : QString(), parts[1].sql, escape),
+                     .arg(parts[0].sql, e.negated ? QStringLiteral("NOT ") : QString(), pattern, escape),
                  Kind::Number};
 }
 
@@ -264,8 +272,7 @@ Value Emitter::builtin(const Expr& e, Scope& scope)
         if (v[0].kind == Kind::Number) {
             if (n == 1)
                 return Value{callSql(QStringLiteral("velta_ora.num_text"), v), Kind::Text, v[0].notNull};
-            v[1] = coerce(v[1], Kind::Text);
-            return Value{callSql(QStringLiteral("velta_ora.to_char_num"), v), Kind::Text};
+            return numberText(v[0], coerce(v[1], Kind::Text));
         }
         if (v[0].kind == Kind::Date) {
             if (n == 1)
@@ -276,9 +283,7 @@ Value Emitter::builtin(const Expr& e, Scope& scope)
         if (n == 1)
             return coerce(v[0], Kind::Text);
         // With a model, Oracle reads a text as a number.
-        v[0] = coerce(v[0], Kind::Number);
-        v[1] = coerce(v[1], Kind::Text);
-        return Value{callSql(QStringLiteral("velta_ora.to_char_num"), v), Kind::Text};
+        return numberText(coerce(v[0], Kind::Number), coerce(v[1], Kind::Text));
     }
     if (name == QLatin1String("TO_NUMBER")) {
         expect(1, 2);
@@ -293,6 +298,8 @@ Value Emitter::builtin(const Expr& e, Scope& scope)
         expect(1, 2);
         if (v[0].kind == Kind::Date)
             return v[0];
+        if (v[0].kind == Kind::Number && n == 1)
+            return daysAfter(Value{QStringLiteral("TIMESTAMP '1899-12-30'"), Kind::Date, true}, QStringLiteral("+"), v[0]);
         v[0] = coerce(v[0], Kind::Text);
         if (n == 1)
             return coerce(v[0], Kind::Date);
@@ -327,8 +334,11 @@ Value Emitter::builtin(const Expr& e, Scope& scope)
     textFunctionCall(*this, e, v);
     const QString& s = v[0].sql;
     auto text = [](const QString& sql) { return Value{QStringLiteral("NULLIF(%1, '')").arg(sql), Kind::Text}; };
-    if (name == QLatin1String("UPPER") || name == QLatin1String("LOWER"))
-        return Value{QStringLiteral("%1(%2)").arg(name.toLower(), s), Kind::Text, v[0].notNull};
+    // The server's upper() maps one character to one: 'ß' becomes 'SS' by hand.
+    if (name == QLatin1String("UPPER"))
+        return Value{QStringLiteral("upper(replace(%1, 'ß', 'SS'))").arg(s), Kind::Text, v[0].notNull};
+    if (name == QLatin1String("LOWER"))
+        return Value{QStringLiteral("lower(%1)").arg(s), Kind::Text, v[0].notNull};
     if (name == QLatin1String("LENGTH"))
         return Value{QStringLiteral("length(%1)").arg(s), Kind::Number};
     if (name == QLatin1String("TRIM"))
@@ -357,7 +367,8 @@ Value Emitter::builtin(const Expr& e, Scope& scope)
     }
     if (name == QLatin1String("LPAD") || name == QLatin1String("RPAD")) {
         const Value width = coerce(v[1], Kind::Number);
-        QString sql = QStringLiteral("%1(%2, CAST(%3 AS integer)").arg(name.toLower(), s, width.sql);
+        // No text is longer than the longest VARCHAR2.
+        QString sql = QStringLiteral("%1(%2, least(CAST(%3 AS integer), 4000)").arg(name.toLower(), s, width.sql);
         if (n > 2)
             sql += QStringLiteral(", ") + coerce(v[2], Kind::Text).sql;
         return text(sql + QLatin1Char(')'));
@@ -448,6 +459,25 @@ Value Emitter::comparison(const Expr& e, Scope& scope)
     return Value{QStringLiteral("(%1 %2 %3)").arg(a.sql, op, b.sql), Kind::Number};
 }
 
+// A date moved by a number of days, refused past the dates a DATE holds.
+Value Emitter::daysAfter(const Value& date, const QString& op, const Value& days)
+{
+    return Value{QStringLiteral("velta_ora.date_in_range(%1 %2 CAST(%3 AS double precision) * INTERVAL '1 day')")
+                     .arg(date.sql, op, days.sql),
+                 Kind::Date, date.notNull && days.notNull};
+}
+
+// TO_CHAR(number, model), the model checked by the server (once, for a
+// constant). A constant model without '$' takes the shorter function.
+Value Emitter::numberText(const Value& number, const Value& model)
+{
+    const bool plain = model.literal && !model.literal->contains(QLatin1Char('$'));
+    return Value{QStringLiteral("%1(%2, velta_ora.number_model(%3))")
+                     .arg(plain ? QStringLiteral("velta_ora.to_char_num") : QStringLiteral("velta_ora.to_char_model"),
+                          number.sql, model.sql),
+                 Kind::Text};
+}
+
 Value Emitter::arithmetic(const Expr& e, Scope& scope)
 {
     Value a = expr(*e.args[0], scope);
@@ -462,9 +492,9 @@ Value Emitter::arithmetic(const Expr& e, Scope& scope)
     }
     if ((op == QLatin1String("+") || op == QLatin1String("-")) && (a.kind == Kind::Date || (op == QLatin1String("+") && b.kind == Kind::Date))) {
         const Value& date = a.kind == Kind::Date ? a : b;
-        const Value days = coerce(a.kind == Kind::Date ? b : a, Kind::Number);
-        return Value{QStringLiteral("(%1 %2 CAST(%3 AS double precision) * INTERVAL '1 day')").arg(date.sql, op, days.sql),
-                     Kind::Date, notNull};
+        Value result = daysAfter(date, op, coerce(a.kind == Kind::Date ? b : a, Kind::Number));
+        result.notNull = notNull;
+        return result;
     }
     a = coerce(a, Kind::Number);
     b = coerce(b, Kind::Number);

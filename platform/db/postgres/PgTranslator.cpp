@@ -236,8 +236,14 @@ PgTranslation translateForServer(const QString& oracleSql, PgCatalog& catalog, c
             check.sql = QStringLiteral("SELECT velta.habilita_papel($1, $2)");
             check.fixedValues = {role->role.toLower(), role->password};
             t.statements.push_back(std::move(check));
+            // Oracle's SET ROLE leaves a user the rights granted to it; the
+            // server's would leave only the role's. A login that inherits
+            // its roles' rights (the administrator's) has the role's already
+            // and keeps its own; any other acts as the role.
             out.paramNames.clear();
-            out.sql = QStringLiteral("SET ROLE ") + oracle::quoteIdentifier(role->role.toLower());
+            out.sql = QStringLiteral("SELECT pg_catalog.set_config('role', $1, false) FROM pg_catalog.pg_roles"
+                                     " WHERE rolname = session_user AND NOT rolinherit");
+            out.fixedValues = {role->role.toLower()};
             t.cacheable = false;
             t.statements.push_back(std::move(out));
             continue;

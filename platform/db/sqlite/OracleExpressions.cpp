@@ -149,6 +149,17 @@ Value StatementTranslator::builtin(const Expr& e, Scope& scope)
             x = coerce(x, isNumberOrDate(kind) ? kind : Kind::Unknown);
         return Value{callSql(QStringLiteral("COALESCE"), v), kind};
     }
+    if (name == QLatin1String("NVL2")) {
+        // The second or third argument, as the first is there or not; both
+        // take the type of the first of them that is not NULL.
+        expect(3, 3);
+        std::vector<Value> results = {v[1], v[2]};
+        const Kind kind = firstKind(results);
+        for (Value& x : results)
+            x = coerce(x, isNumberOrDate(kind) ? kind : Kind::Unknown);
+        return Value{QStringLiteral("CASE WHEN %1 IS NOT NULL THEN %2 ELSE %3 END").arg(v[0].sql, results[0].sql, results[1].sql),
+                     kind};
+    }
     if (name == QLatin1String("NULLIF"))
         return nullifCall(*this, v);
     if (name == QLatin1String("GREATEST") || name == QLatin1String("LEAST")) {

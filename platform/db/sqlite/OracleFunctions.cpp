@@ -398,8 +398,10 @@ void oraToDate(Call& call)
 {
     if (call.anyNull())
         return call.resultNull();
-    if (call.isNumber(0))
+    if (call.isNumber(0)) {
+        checkDateRange(call.number(0));   // days, but only those a DATE holds
         return call.resultValue(call.raw(0));
+    }
     const auto value = parseDate(call.text(0), call.count() > 1 ? call.text(1) : QString());
     if (!value)
         return call.resultNull();

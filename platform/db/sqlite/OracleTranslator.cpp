@@ -225,9 +225,8 @@ Translation translate(const QString& oracleSql, Catalog& catalog)
         } else if (std::optional<QString> change = oracle::changeStatement(translator, statement, true)) {
             out.sql = *change;
         } else if (const auto* role = std::get_if<SetRoleStmt>(&statement.body)) {
-            out.sql = QStringLiteral("SELECT %1(%2, %3)")
-                          .arg(QLatin1String(dictionary::kSetRoleFunction), oracle::quoteLiteral(role->role),
-                               oracle::quoteLiteral(role->password));
+            out.sql = QStringLiteral("SELECT %1(?1, ?2)").arg(QLatin1String(dictionary::kSetRoleFunction));
+            out.fixedValues = {role->role, role->password};
             t.cacheable = false;
         }
         out.sql.prepend(translator.withClause());

@@ -51,6 +51,9 @@ struct TranslatedStatement {
     // For a column that is a bare parameter (kind Unknown), the parameter's
     // name: its kind comes from the type it is bound with.
     std::vector<QString> columnParams;
+    // Values of ?1 .. ?n taken from the text itself (SET ROLE's role and
+    // password), in place of named parameters: a secret never enters the SQL.
+    std::vector<QString> fixedValues;
 };
 
 // A statement, or the steps of an anonymous block, in order.

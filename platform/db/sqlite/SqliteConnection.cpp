@@ -79,6 +79,8 @@ public:
 
     void bind(const TranslatedStatement& t, const std::vector<BoundParam>& params)
     {
+        for (size_t k = 0; k < t.fixedValues.size(); ++k)
+            bindValue(static_cast<int>(k) + 1, Variant::fromString(t.fixedValues[k]));
         for (size_t k = 0; k < t.paramNames.size(); ++k) {
             const BoundParam* p = find(params, t.paramNames[k]);
             if (!p)

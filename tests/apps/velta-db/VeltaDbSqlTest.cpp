@@ -52,12 +52,6 @@ protected:
         return ini.value(QLatin1String(iniKey)).toString();
     }
 
-    // The session is the ERP's: the login with the role VELTA_USER set. On
-    // the server that leaves it the role's rights alone (PostgreSQL's SET
-    // ROLE), and the role writes nothing but its key lists: a write is
-    // refused there and leaves the row as it was.
-    static bool writesAsTheRole() { return home_->home() == Home::Server; }
-
     static inline std::unique_ptr<ToolHome> home_;
 };
 
@@ -78,12 +72,8 @@ TEST_P(VeltaDbSql, WritesAndCountsTheRowsItChanged)
     const ToolRun changed =
         sql(QStringLiteral("UPDATE VELTA_FIN.BANCO SET NOME = :N WHERE CODIGO_BANCO = :B"),
             {QStringLiteral("N=BANCO RENOMEADO"), QStringLiteral("B=341")});
-    if (writesAsTheRole()) {
-        EXPECT_EQ(changed.exitCode, 1);
-        EXPECT_TRUE(changed.err.startsWith(QLatin1String("ORA-01031: "))) << changed.err.toStdString();
-        EXPECT_EQ(sql(name, {QStringLiteral("B=341")}).out, before);
-        return;
-    }
+    // The session is the ERP's, with the role VELTA_USER set: the
+    // administrator keeps the rights granted to it, as under Oracle.
     EXPECT_EQ(changed.exitCode, 0) << changed.err.toStdString();
     EXPECT_EQ(changed.out, QStringLiteral("1 linha(s) afetada(s)\n"));
     EXPECT_EQ(sql(name, {QStringLiteral("B=341")}).out, QStringLiteral("NOME:TEXT\nBANCO RENOMEADO\n"))
@@ -123,8 +113,7 @@ TEST_P(VeltaDbSql, AFailedStatementWritesNothing)
     const ToolRun failed = sql(QStringLiteral("BEGIN UPDATE VELTA_FIN.BANCO SET NOME = 'ALTERADO' WHERE CODIGO_BANCO = 1;"
                                               " INSERT INTO VELTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (1, 'DUPLICADO'); END;"));
     EXPECT_EQ(failed.exitCode, 1);
-    // On the server the role's rights refuse the first step already.
-    EXPECT_TRUE(failed.err.startsWith(QLatin1String(writesAsTheRole() ? "ORA-01031: " : "ORA-00001: ")))
+    EXPECT_TRUE(failed.err.startsWith(QLatin1String("ORA-00001: ")))
         << failed.err.toStdString();
     EXPECT_EQ(sql(name).out, before);
     EXPECT_TRUE(before.contains(QStringLiteral("BANCO DO BRASIL"))) << before.toStdString();

@@ -190,17 +190,6 @@ TEST_F(ServerOnly, SequencesGiveNextAndCurrentValues)
     EXPECT_EQ(text(row[0]), "100");
 }
 
-// The embedded driver has no NVL2 (no statement of the ERP uses it there).
-TEST_F(ServerOnly, Nvl2TakesTheTypeOfItsResults)
-{
-    auto cursor = home_->connection().execute(
-        QStringLiteral("select nvl2(null, 1, '2') + 1, nvl2('x', 'com', null) from dual"), {});
-    std::vector<db::Variant> row;
-    ASSERT_TRUE(cursor->fetch(row));
-    EXPECT_EQ(text(row[0]), "3");
-    EXPECT_EQ(text(row[1]), "com");
-}
-
 TEST_F(ServerOnly, AServerGoneMidRunIsAnErrorNotAShortResult)
 {
     auto& c = home_->connection();

@@ -56,49 +56,9 @@ struct ErrorCase {
     std::optional<double> day = std::nullopt;
 };
 
-// Cases the server home does not yet answer as Oracle does: its runtime
-// reads dates and number models with PostgreSQL's rules (lenient separators,
-// no Portuguese month names in TO_DATE, its own error codes for a bad day or
-// model, no refusal past 31/12/9999 or for NUMBER's range), and a few
-// functions' edges differ. Found by running these tables on both homes and
-// left to the server's runtime; every one of them is checked on the
-// embedded home. On the server such a case is run but not judged.
-const std::set<std::string> kServerGaps = {
-    "TO_CHAR(-5, 'FM$999')",
-    "TO_DATE('01-01-2000')",
-    "TO_DATE('01 março 2000', 'DD MONTH YYYY')",
-    "TO_DATE(36526.5)",
-    "TO_DATE('01/13/2000')",
-    "TO_DATE('01/00/2000')",
-    "TO_DATE('01 XYZ 2000', 'DD MON YYYY')",
-    "TO_DATE('00/01/2000')",
-    "TO_DATE('30/02/2000')",
-    "TO_DATE('ab/01/2000')",
-    "TO_DATE('01/01/2000 xy')",
-    "TO_DATE('01/01/2000', 'DD \"de\" MM')",
-    "TO_DATE('01/01/2000 10:00:00 x')",
-    "TO_DATE('01/01/2000 99', 'DD/MM/YYYY')",
-    "TO_DATE('01/01/2000 25:00')",
-    "TO_DATE('01/01/2000 10:61')",
-    "TO_DATE('01/01/2000 10:00:60')",
-    "TO_DATE('01/01/2000', 'QQ')",
-    "TRUNC(:D, 'XX')",
-    "TO_NUMBER('123', '99')",
-    "TO_NUMBER('12,345', '99D9')",
-    "TO_NUMBER('12', '99X')",
-    "TO_CHAR(5, '99X')",
-    "(1e999 || '')",
-    "TO_NUMBER('1E-200')",
-    "TO_NUMBER('1E200')",
-    "UPPER('straße')",
-    "LENGTH(LPAD('a', 100000))",
-    "INSTR('abc', 'b', 1, 0)",
-    "CASE WHEN 'abc' LIKE 'a\\c' ESCAPE '\\' THEN 1 WHEN NOT ('abc' LIKE 'a\\c' ESCAPE '\\') THEN 0 END",
-    "CASE WHEN 'abc' LIKE 'a%' ESCAPE 'xy' THEN 1 WHEN NOT ('abc' LIKE 'a%' ESCAPE 'xy') THEN 0 END",
-    "(:D + 1)",
-    "(:D + -0.5)",
-    "(:D + 1e300)",
-};
+// Cases the server home answers differently from the embedded one, each
+// with the reason; on the server such a case is run but not judged.
+const std::set<std::string> kServerGaps = {};
 
 class OracleFunctions : public ::testing::TestWithParam<Home> {
 protected:
@@ -376,7 +336,11 @@ TEST_P(OracleFunctions, ToDateReadsTheSessionFormatOrAModel)
         {"TO_DATE('01/01/2000 06:00 PM', 'DD/MM/YYYY HH:MI AM')", 36526.75},
         {"TO_DATE('01/01/2000 12:00 AM', 'DD/MM/YYYY HH12:MI AM')", 36526},
         {"TO_DATE('29/02/2000')", 36585},
+        {"TO_DATE('31/12/2000')", 36891},
+        {"TO_DATE('30/04/2000 06:00')", 36646.25},
+        {"TO_DATE('01 Jan 2000', 'DD/MON/YYYY')", 36526},
         {"TO_DATE(36526.5)", 36526.5},                    // numbers are days already
+        {"TO_DATE(2958465.5)", 2958465.5},
         {"TO_DATE(NULL)", std::nullopt},
         {"TO_DATE('')", std::nullopt},
         {"TO_DATE('   ')", std::nullopt},
@@ -393,6 +357,8 @@ TEST_P(OracleFunctions, ToDateErrorsAreOracles)
         {"TO_DATE('32/01/2000')", "ORA-01847"},
         {"TO_DATE('00/01/2000')", "ORA-01847"},
         {"TO_DATE('30/02/2000')", "ORA-01839"},           // a day past the month's end
+        {"TO_DATE('29/02/2001')", "ORA-01839"},
+        {"TO_DATE('31/04/2000 10:00')", "ORA-01839"},
         {"TO_DATE('ab/01/2000')", "ORA-01858"},
         {"TO_DATE('01/01/2000 xy')", "ORA-01858"},
         {"TO_DATE('01x01x2000')", "ORA-01861"},
@@ -404,6 +370,8 @@ TEST_P(OracleFunctions, ToDateErrorsAreOracles)
         {"TO_DATE('01/01/2000 10:00:60')", "ORA-01852"},
         {"TO_DATE('01/01/0000')", "ORA-01841"},
         {"TO_DATE('01/01/2000', 'QQ')", "ORA-01821"},
+        {"TO_DATE(2958466)", "ORA-01841"},                // days past 31/12/9999
+        {"TO_DATE(-693594)", "ORA-01841"},
         {"TRUNC(:D, 'XX')", "ORA-01821", 36526},
     });
 }
@@ -594,6 +562,27 @@ TEST_P(OracleFunctions, LikeIsCaseSensitive)
     });
 }
 
+TEST_P(OracleFunctions, Nvl2ChoosesByTheFirstAndTakesTheTypeOfItsResults)
+{
+    numbers({
+        {"NVL2(NULL, 1, '2')", 2},
+        {"(NVL2(NULL, 1, '2') + 1)", 3},              // '2' became a number
+        {"NVL2('x', 1, 2)", 1},
+        {"NVL2('', 1, 2)", 2},                         // '' is NULL
+        {"NVL2(:D, :D + 1, NULL)", 36527, 36526},
+        {"NVL2(:D, 1, NULL)", std::nullopt},
+    });
+    texts({
+        {"NVL2('x', 'com', NULL)", "com"},
+        {"NVL2(0, 'com', 'sem')", "com"},
+        {"NVL2(NULL, 'com', 'sem')", "sem"},
+        {"NVL2(NULL, 'com', 5)", "5"},                 // 5 became a text
+    });
+    errors({
+        {"NVL2(1, 2)", "ORA-00909"},
+    });
+}
+
 TEST_P(OracleFunctions, GreatestAndLeast)
 {
     numbers({
@@ -632,6 +621,7 @@ TEST_P(OracleFunctions, DivisionAndDaysAddedToADate)
         {"(:D + 0.5)", 2958465.5, 2958465},     // 31/12/9999 at noon
         {"(:D + -1)", -693593, -693592},
         {"(:D + 1)", std::nullopt},
+        {"(:D - 1)", 2958464, 2958465},
     });
     errors({
         {"(1 / 0)", "ORA-01476"},
@@ -640,6 +630,7 @@ TEST_P(OracleFunctions, DivisionAndDaysAddedToADate)
         {"(:D + 1)", "ORA-01841", 2958465},
         {"(:D + -0.5)", "ORA-01841", -693593},
         {"(:D + 1e300)", "ORA-01841", 0},
+        {"(:D - 1)", "ORA-01841", -693593},
     });
 }
 

@@ -80,6 +80,8 @@ void standInOne(sqlite3_context* ctx, int, sqlite3_value**)
 
 // ---- the fixture database ----
 
+// The tables and rows; the key list and the routines' dictionary are the
+// test homes' own (embeddedLayerDictionary), run after these.
 const char* const kSchema = R"(
 ATTACH ':memory:' AS VELTA;
 ATTACH ':memory:' AS VELTA_FIN;
@@ -101,18 +103,6 @@ CREATE TABLE VELTA_MAT.FORNECEDOR (
   CODIGO_FORNECEDOR NUMBER, RAZAO_SOCIAL VARCHAR2(60) NOT NULL, CGC VARCHAR2(14), CGC_MATRIZ VARCHAR2(14),
   CODIGO_CONTA_CONTABIL NUMBER, CONTA_CORRENTE_FORNECEDOR VARCHAR2(20), LOGO BLOB);
 CREATE TABLE VELTA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL NUMBER, DESCRICAO VARCHAR2(60));
-CREATE TEMP TABLE "VELTA$CLAUSULA_IN" (CHAVE NUMBER, NUMERO NUMBER, DATA DATE, CARACTER VARCHAR2(100));
-CREATE TEMP TABLE ORA_PRIVATE_TABLES (OWNER TEXT, TABLE_NAME TEXT, SQLITE_TABLE TEXT);
-CREATE TEMP TABLE ORA_ROUTINES (OWNER TEXT, PACKAGE_NAME TEXT, ROUTINE_NAME TEXT, SQLITE_NAME TEXT,
-  RETURN_KIND TEXT, MIN_ARGS INTEGER, MAX_ARGS INTEGER);
-INSERT INTO ORA_PRIVATE_TABLES VALUES ('VELTA', 'CLAUSULA_IN', 'VELTA$CLAUSULA_IN');
-INSERT INTO ORA_ROUTINES VALUES
-  ('VELTA_FIN', 'PKG_TITULO_PAGAR', 'VALOR_ABERTO', 'TEST_VALOR_ABERTO', 'NUMBER', 2, 2),
-  ('VELTA_FIN', 'PKG_CUSTO_TITULO_PAGAR', 'CONCATENA_OBSERVACAO', 'TEST_OBS', 'VARCHAR2', 2, 2),
-  ('VELTA', 'PKG_VELTA', 'GET_EMPRESA', 'TEST_GET_EMPRESA', 'NUMBER', 0, 0),
-  ('VELTA', 'PKG_VELTA', 'SET_EMPRESA', 'TEST_SET_EMPRESA', NULL, 1, 1),
-  ('VELTA', NULL, 'SET_NLS_PARAMETERS', 'TEST_SET_NLS', NULL, 0, 0),
-  ('VELTA', NULL, 'VISUALIZA_FORNECEDOR_FAVORECID', 'TEST_VISUALIZA', 'NUMBER', 0, 0);
 
 INSERT INTO VELTA_MAT.FORNECEDOR VALUES
   (10, 'ACME Ltda', '111', NULL, 500, '1234', NULL),
@@ -149,6 +139,7 @@ protected:
         define("TEST_VISUALIZA", 0, standInOne);
         char* error = nullptr;
         ASSERT_EQ(sqlite3_exec(db_, kSchema, nullptr, nullptr, &error), SQLITE_OK) << error;
+        ASSERT_EQ(sqlite3_exec(db_, testsupport::embeddedLayerDictionary(), nullptr, nullptr, &error), SQLITE_OK) << error;
         catalog_ = db::sqlite::makeSqliteCatalog(db_);
     }
     void TearDown() override
@@ -185,6 +176,10 @@ protected:
         if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
             ADD_FAILURE() << "prepare: " << sqlite3_errmsg(db_) << "\n" << sql.constData();
             return {};
+        }
+        for (std::size_t k = 0; k < statement.fixedValues.size(); ++k) {
+            const QByteArray value = statement.fixedValues[k].toUtf8();
+            EXPECT_EQ(sqlite3_bind_text(stmt, static_cast<int>(k) + 1, value.constData(), -1, SQLITE_TRANSIENT), SQLITE_OK);
         }
         for (std::size_t k = 0; k < statement.paramNames.size(); ++k) {
             const auto it = binds.find(statement.paramNames[k].toStdString());
@@ -983,14 +978,18 @@ TEST_F(OracleTranslator, AnonymousBlockBecomesOneStatementPerStep)
     EXPECT_EQ(run("select count(*) from velta.clausula_in"), (Rows{{"0"}}));
 }
 
-TEST_F(OracleTranslator, SetRoleIsNeverCacheable)
+// The role and its password travel as bound values, never in the SQL text.
+TEST_F(OracleTranslator, SetRoleIsNeverCacheableAndBindsItsPassword)
 {
     const std::string setRole = "SET ROLE VELTA_USER IDENTIFIED BY " + rolePassword().toStdString();
     const Translation t = translate(setRole);
     ASSERT_EQ(t.statements.size(), 1u);
     EXPECT_FALSE(t.cacheable);
-    EXPECT_EQ(t.statements[0].sql, QStringLiteral("SELECT ORA_SET_ROLE('VELTA_USER', '%1')").arg(rolePassword()));
+    EXPECT_EQ(t.statements[0].sql, QStringLiteral("SELECT ORA_SET_ROLE(?1, ?2)"));
+    EXPECT_EQ(t.statements[0].fixedValues, (std::vector<QString>{QStringLiteral("VELTA_USER"), rolePassword()}));
+    EXPECT_TRUE(t.statements[0].paramNames.empty());
     EXPECT_EQ(run(setRole), (Rows{{"1"}}));
+    EXPECT_EQ(translate("SET ROLE VELTA_USER IDENTIFIED BY a'b").statements[0].fixedValues.back(), QStringLiteral("a'b"));
 }
 
 TEST_F(OracleTranslator, SetRoleErrorsNeverShowThePassword)

@@ -155,10 +155,7 @@ TEST_P(QueryOnEachHome, ErrorsCarryTheOracleCode)
          [&](db::Query& q) { q.paramByName("D").setAsDateTime(kLastDay + 86399.0 / 86400); }, 0},
         {"a date parameter on 01/01/0001", "SELECT :D FROM DUAL",
          [&](db::Query& q) { q.paramByName("D").setAsDate(kFirstDay); }, 0},
-        // The server home does not yet refuse it: its timestamps go on past
-        // the year 9999. Left to the server's date arithmetic; checked on the
-        // embedded home meanwhile.
-        {"a date moved past 31/12/9999", "SELECT TO_DATE('31/12/9999') + 1 FROM DUAL", none, onServer() ? 0 : 1841},
+        {"a date moved past 31/12/9999", "SELECT TO_DATE('31/12/9999') + 1 FROM DUAL", none, 1841},
         // The stated limit, on a thread with the usual stack.
         {"100 nested sub-queries", nestedSelects(100), none, 0},
     };

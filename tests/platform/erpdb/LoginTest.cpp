@@ -6,6 +6,7 @@
 #include "platform/db/Driver.h"
 #include "platform/db/Error.h"
 #include "platform/db/postgres/PgConnection.h"
+#include "platform/db/sqlite/SqliteConnection.h"
 #include "platform/erpdb/ErpDatabase.h"
 
 #include <QDir>
@@ -182,6 +183,53 @@ QString flippedCase(const QString& s)
     return s.toUpper() == s ? s.toLower() : s.toUpper();
 }
 
+// SET ROLE's role and password reach SQLite as bound values, never in the
+// text of a statement (which SQLite's tracing, a log or a cache could show):
+// a quote in the password is one character like any other, and a text
+// written to break out of a literal is only a wrong password.
+TEST_F(Login, SetRoleBindsThePasswordAndNeverWritesItIntoTheStatement)
+{
+    const QString dir = tmp_.filePath(QStringLiteral("aspas"));
+    erpdb::create(dir, {QStringLiteral("velta"), QStringLiteral("s3nha"), QStringLiteral("pa'pel"), erpdb::HashCost::Demo});
+    erpdb::Handle raw(erpdb::open(dir, QStringLiteral("VELTA"), QStringLiteral("s3nha")));
+    QStringList texts;
+    sqlite3_trace_v2(
+        raw.get(), SQLITE_TRACE_STMT,
+        [](unsigned, void* seen, void*, void* sql) {
+            static_cast<QStringList*>(seen)->append(QString::fromUtf8(static_cast<const char*>(sql)));
+            return 0;
+        },
+        &texts);
+    db::sqlite::SqliteConnection c(raw.get(), false);
+    struct Row {
+        const char* password;
+        int code;   // 0: the role is set
+    };
+    const Row rows[] = {
+        {"pa'pel", 0},
+        {"pa''pel", 1979},      // the quote doubled as in a literal
+        {"pa'pel'", 1979},
+        {"');--", 1979},
+        {"'||'", 1979},
+        {"');", 1979},          // the statement's last ';' is dropped: the password is "')"
+        {"'); --", 988},        // no blanks in a password
+    };
+    for (const Row& r : rows) {
+        const QString setRole = QStringLiteral("SET ROLE VELTA_USER IDENTIFIED BY ") + QString::fromUtf8(r.password);
+        SCOPED_TRACE(r.password);
+        if (r.code == 0)
+            EXPECT_NO_THROW(c.execute(setRole, {}));
+        else
+            EXPECT_EQ(errorOf(c, setRole).oracleCode(), r.code);
+    }
+    sqlite3_trace_v2(raw.get(), 0, nullptr, nullptr);
+    ASSERT_FALSE(texts.isEmpty());
+    for (const QString& text : std::as_const(texts)) {
+        EXPECT_FALSE(text.contains(QLatin1Char('\'')) && text.contains(QLatin1String("ORA_SET_ROLE"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String("pa'"))) << text.toStdString();   // nor doubled in a literal
+    }
+}
+
 class LoginOnEachHome : public ::testing::TestWithParam<Home> {
 protected:
     void SetUp() override
@@ -281,6 +329,23 @@ TEST_P(LoginOnEachHome, RestrictedLoginReadsItsCompaniesOnlyOnceItsRoleIsSet)
               (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
     EXPECT_EQ(column(*r, QStringLiteral("SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR")), itsTitles);
     EXPECT_EQ(errorOf(*r, QStringLiteral("DELETE VELTA_FIN.BANCO")).oracleCode(), 1031) << "read only";
+}
+
+// SET ROLE gives a login the role's rights and takes none of its own: the
+// administrator still writes what it may write from logon on, the
+// restricted login only what the role may.
+TEST_P(LoginOnEachHome, SetRoleLeavesTheAdministratorItsOwnRights)
+{
+    const QString write = QStringLiteral("UPDATE VELTA_FIN.BANCO SET NOME = NOME WHERE 1 = 0");
+    auto a = admin();
+    EXPECT_EQ(errorOf(*a, write).oracleCode(), 0) << "before the role";
+    a->execute(setRole(home_->accounts().rolePassword), {});
+    EXPECT_EQ(errorOf(*a, write).oracleCode(), 0) << "with the role";
+    EXPECT_EQ(errorOf(*a, QStringLiteral("INSERT INTO VELTA.EMPRESA_USUARIO (USUARIO, CODIGO_EMPRESA)"
+                                         " SELECT 'FINANCEIRO', 10 FROM DUAL WHERE 1 = 0")).oracleCode(), 0);
+    auto r = open(QLatin1String(erpdb::kRestrictedUser), home_->restrictedPassword());
+    r->execute(setRole(home_->accounts().rolePassword), {});
+    EXPECT_EQ(errorOf(*r, write).oracleCode(), 1031);
 }
 
 // Two sessions fill key list 1 at the same time; each reads back only its
