@@ -88,17 +88,18 @@ TitleBook figuresOfEveryTitle(Call& call, double date)
     {
         CachedQuery q(call, "SELECT SEQUENCIAL_TITULO_PAGAR, " TERM_COLUMNS " FROM VELTA_FIN.TITULO_PAGAR");
         while (q.next())
-            book[q.number(0)].terms = termsAt(q, 1);
+            book.add(q.number(0), termsAt(q, 1));
     }
+    book.seal();
     const auto addPayments = [&](const char* sql) {
         CachedQuery q(call, sql);
         q.bind(1, endOfDay(date));
         while (q.next()) {
-            const auto title = book.find(q.number(0));
-            if (title == book.end())
+            TitleFigures* title = book.find(q.number(0));
+            if (!title)
                 continue;
-            title->second.principalSettled += q.number(1);
-            title->second.netPaid += q.number(2);
+            title->principalSettled += q.number(1);
+            title->netPaid += q.number(2);
         }
     };
     addPayments("SELECT SEQUENCIAL_TITULO_PAGAR, TOTAL(VALOR_BRUTO), TOTAL(VALOR_LIQUIDO)"
@@ -174,10 +175,10 @@ TitleAtDate* titleAtDate(Call& call)
         if (!memo.book() && bookWorthReading(call, memo.run()))
             memo.keepBook(figuresOfEveryTitle(call, t.date));
         if (const TitleBook* book = memo.book()) {
-            if (const auto figures = book->find(t.key); figures != book->end()) {
-                t.terms = figures->second.terms;
-                t.principalSettled = figures->second.principalSettled;
-                t.netPaid = figures->second.netPaid;
+            if (const TitleFigures* figures = book->find(t.key)) {
+                t.terms = figures->terms;
+                t.principalSettled = figures->principalSettled;
+                t.netPaid = figures->netPaid;
             }
         } else {
             t.terms = readTitle(call, t.key);

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace erpdb {
 
@@ -87,7 +88,39 @@ struct TitleFigures {
     double principalSettled = 0;   // VALOR_BRUTO of its payments
     double netPaid = 0;            // VALOR_LIQUIDO of its payments
 };
-using TitleBook = std::unordered_map<double, TitleFigures>;
+
+// The figures of every title by key, for a report that asks for them title
+// after title. Title keys come from a sequence: when they are whole numbers
+// with few gaps the figures lie in a table indexed by key (one read to find
+// a title, no node or bucket per title: a book of a million titles takes
+// tens of megabytes less); other keys go through a hash.
+class TitleBook {
+public:
+    // Adds a title's terms with no payments yet; a key added again replaces
+    // the title. Before seal().
+    void add(double key, const TitleTerms& terms);
+    // Ends the adding: the lookup is built and the titles are found from now on.
+    void seal();
+    // The title's figures, nullptr when there is no such title.
+    TitleFigures* find(double key);
+    const TitleFigures* find(double key) const;
+    size_t size() const { return count_; }
+    // Whether the titles are held by key rather than hashed, for tests.
+    bool indexedByKey() const { return !table_.empty() || count_ == 0; }
+
+private:
+    // Adding: the titles in the order they came.
+    std::vector<double> addedKeys_;
+    std::vector<TitleFigures> added_;
+    // Dense keys: the title of key k at table_[k - first_], present_ telling
+    // which slots hold one.
+    double first_ = 0;
+    std::vector<TitleFigures> table_;
+    std::vector<bool> present_;
+    // Other keys.
+    std::unordered_map<double, TitleFigures> hashed_;
+    size_t count_ = 0;
+};
 
 // The last title the amount routines worked out on a connection. A report
 // asks for the open, updated and paid values, the additions and the discount
