@@ -84,13 +84,16 @@ double netPaid(Call& call, double key, double date)
 // title above do, so that both give the same figures to the last bit.
 TitleBook figuresOfEveryTitle(Call& call, double date)
 {
-    TitleBook book;
+    // The keys' range first, so that the book is made at its size once.
+    CachedQuery range(call, "SELECT MIN(SEQUENCIAL_TITULO_PAGAR), MAX(SEQUENCIAL_TITULO_PAGAR), COUNT(*)"
+                            "  FROM VELTA_FIN.TITULO_PAGAR");
+    range.next();
+    TitleBook book(range.number(0), range.number(1), range.number(2));
     {
         CachedQuery q(call, "SELECT SEQUENCIAL_TITULO_PAGAR, " TERM_COLUMNS " FROM VELTA_FIN.TITULO_PAGAR");
         while (q.next())
             book.add(q.number(0), termsAt(q, 1));
     }
-    book.seal();
     const auto addPayments = [&](const char* sql) {
         CachedQuery q(call, sql);
         q.bind(1, endOfDay(date));

@@ -18,45 +18,52 @@ constexpr double kSpareSlots = 1024;
 
 } // namespace
 
-void TitleBook::add(double key, const TitleTerms& terms)
+TitleBook::TitleBook(double low, double high, double count)
 {
-    addedKeys_.push_back(key);
-    added_.push_back(TitleFigures{terms, 0, 0});
+    const auto whole = [](double key) { return std::isfinite(key) && key == std::trunc(key) && std::abs(key) < 0x1p52; };
+    if (!(count >= 1 && whole(low) && whole(high) && low <= high))
+        return;
+    const double slotCount = high - low + 1;
+    if (slotCount > count * kSlotsPerTitleAtMost + kSpareSlots)
+        return;
+    first_ = low;
+    table_.resize(size_t(slotCount));
+    present_.assign(size_t(slotCount), false);
 }
 
-void TitleBook::seal()
+qint64 TitleBook::slotOf(double key) const
 {
-    bool whole = true;
-    double low = 0;
-    double high = 0;
-    for (size_t i = 0; i < addedKeys_.size(); ++i) {
-        const double key = addedKeys_[i];
-        // Whole numbers a table index can hold exactly; -0.0 counts as 0.
-        whole = whole && std::isfinite(key) && key == std::trunc(key) && std::abs(key) < 0x1p52;
-        if (!whole)
-            break;
-        low = i == 0 ? key : std::min(low, key);
-        high = i == 0 ? key : std::max(high, key);
-    }
-    const double slotCount = addedKeys_.empty() ? 0 : high - low + 1;
-    if (whole && slotCount <= double(addedKeys_.size()) * kSlotsPerTitleAtMost + kSpareSlots) {
-        first_ = low;
-        table_.resize(size_t(slotCount));
-        present_.assign(size_t(slotCount), false);
-        for (size_t i = 0; i < addedKeys_.size(); ++i) {
-            const auto at = size_t(addedKeys_[i] - first_);
-            count_ += present_[at] ? 0 : 1;
-            present_[at] = true;
-            table_[at] = added_[i];
+    // A key between two whole numbers or outside the table has no slot.
+    const double at = key - first_;
+    if (!(at >= 0 && at < double(table_.size())) || at != std::trunc(at))
+        return -1;
+    return qint64(at);
+}
+
+void TitleBook::add(double key, const TitleTerms& terms)
+{
+    if (!table_.empty()) {
+        if (const qint64 at = slotOf(key); at >= 0) {
+            count_ += present_[size_t(at)] ? 0 : 1;
+            present_[size_t(at)] = true;
+            table_[size_t(at)] = TitleFigures{terms, 0, 0};
+            return;
         }
-    } else {
-        hashed_.reserve(addedKeys_.size());
-        for (size_t i = 0; i < addedKeys_.size(); ++i)
-            hashed_[addedKeys_[i]] = added_[i];
-        count_ = hashed_.size();
+        moveToHash();
     }
-    addedKeys_ = {};
-    added_ = {};
+    const auto [title, added] = hashed_.insert_or_assign(key, TitleFigures{terms, 0, 0});
+    Q_UNUSED(title);
+    count_ += added ? 1 : 0;
+}
+
+void TitleBook::moveToHash()
+{
+    hashed_.reserve(count_);
+    for (size_t at = 0; at < table_.size(); ++at)
+        if (present_[at])
+            hashed_.emplace(first_ + double(at), table_[at]);
+    table_ = {};
+    present_ = {};
 }
 
 TitleFigures* TitleBook::find(double key)
@@ -67,11 +74,8 @@ TitleFigures* TitleBook::find(double key)
 const TitleFigures* TitleBook::find(double key) const
 {
     if (!table_.empty()) {
-        // A key between two whole numbers or outside the table is no title.
-        const double at = key - first_;
-        if (!(at >= 0 && at < double(table_.size())) || at != std::trunc(at))
-            return nullptr;
-        return present_[size_t(at)] ? &table_[size_t(at)] : nullptr;
+        const qint64 at = slotOf(key);
+        return at >= 0 && present_[size_t(at)] ? &table_[size_t(at)] : nullptr;
     }
     const auto found = hashed_.find(key);
     return found == hashed_.end() ? nullptr : &found->second;

@@ -91,27 +91,31 @@ struct TitleFigures {
 
 // The figures of every title by key, for a report that asks for them title
 // after title. Title keys come from a sequence: when they are whole numbers
-// with few gaps the figures lie in a table indexed by key (one read to find
-// a title, no node or bucket per title: a book of a million titles takes
-// tens of megabytes less); other keys go through a hash.
+// with few gaps the figures lie in a table indexed by key, made once at its
+// full size (one read to find a title, no node or bucket per title: a book
+// of a million titles takes tens of megabytes less); other keys go through
+// a hash.
 class TitleBook {
 public:
+    TitleBook() = default;
+    // A book for `count` titles whose keys lie from `low` to `high`.
+    TitleBook(double low, double high, double count);
+
     // Adds a title's terms with no payments yet; a key added again replaces
-    // the title. Before seal().
+    // the title. A key the table cannot hold moves the book to the hash.
     void add(double key, const TitleTerms& terms);
-    // Ends the adding: the lookup is built and the titles are found from now on.
-    void seal();
     // The title's figures, nullptr when there is no such title.
     TitleFigures* find(double key);
     const TitleFigures* find(double key) const;
     size_t size() const { return count_; }
     // Whether the titles are held by key rather than hashed, for tests.
-    bool indexedByKey() const { return !table_.empty() || count_ == 0; }
+    bool indexedByKey() const { return !table_.empty(); }
 
 private:
-    // Adding: the titles in the order they came.
-    std::vector<double> addedKeys_;
-    std::vector<TitleFigures> added_;
+    // The slot of `key` in the table, or -1.
+    qint64 slotOf(double key) const;
+    void moveToHash();
+
     // Dense keys: the title of key k at table_[k - first_], present_ telling
     // which slots hold one.
     double first_ = 0;
