@@ -1,8 +1,10 @@
 // Opens the preview window on the payables report of a demo database (every
 // title of every period, supplier layout), as a user would, and saves a
-// picture of it: first page, then the last page at whole-page zoom.
+// picture of it: first page, then the report's last page at whole-page zoom
+// once every page is made (the memory of a whole report kept for viewing).
 //   xvfb-run -a velta_bench_report_preview DIR first.png last.png
-// Prints how long the first page took to show after the statement.
+// Prints how long the first page took to show after the statement and how
+// long the whole report took to be made.
 
 #include "DemoReport.h"
 
@@ -33,6 +35,7 @@ int main(int argc, char** argv)
     QElapsedTimer sinceStatement;
     sinceStatement.start();
     qint64 firstPageMs = -1;
+    qint64 allPagesMs = -1;
     QObject::connect(preview.ppViewer1, &report::ReportViewer::pageChanged, [&] {
         if (firstPageMs < 0) {
             preview.ppViewer1->viewport()->repaint();
@@ -46,14 +49,23 @@ int main(int argc, char** argv)
         const int whole = preview.AdrockComboBox1->findText(QStringLiteral("Página Inteira"));
         preview.AdrockComboBox1->setCurrentIndex(whole);
         preview.AdrockComboBox1Change(preview.AdrockComboBox1);
-        QTimer::singleShot(300, &preview, [&] {
-            saved = preview.grab().save(QString::fromLocal8Bit(argv[3])) && saved;
-            preview.close();
+        // Until the last page is made, then a moment for it to be drawn.
+        auto* poll = new QTimer(&preview);
+        QObject::connect(poll, &QTimer::timeout, &preview, [&, poll] {
+            if (preview.ppViewer1->isProducing())
+                return;
+            poll->stop();
+            allPagesMs = sinceStatement.elapsed();
+            QTimer::singleShot(300, &preview, [&] {
+                saved = preview.grab().save(QString::fromLocal8Bit(argv[3])) && saved;
+                preview.close();
+            });
         });
+        poll->start(100);
     });
     preview.Execute(demo.layout());
-    std::printf("pages: %d, page shown: %d, first page after the statement: %.3f s, saved: %s\n",
+    std::printf("pages: %d, page shown: %d, first page after the statement: %.3f s, every page: %.3f s, saved: %s\n",
                 preview.ppViewer1->pageCount(), preview.ppViewer1->absolutePageNo(), firstPageMs / 1000.0,
-                saved ? "yes" : "no");
+                allPagesMs / 1000.0, saved ? "yes" : "no");
     return saved ? 0 : 1;
 }

@@ -84,21 +84,25 @@ double netPaid(Call& call, double key, double date)
 // title above do, so that both give the same figures to the last bit.
 TitleBook figuresOfEveryTitle(Call& call, double date)
 {
-    TitleBook book;
+    // The keys' range first, so that the book is made at its size once.
+    CachedQuery range(call, "SELECT MIN(SEQUENCIAL_TITULO_PAGAR), MAX(SEQUENCIAL_TITULO_PAGAR), COUNT(*)"
+                            "  FROM VELTA_FIN.TITULO_PAGAR");
+    range.next();
+    TitleBook book(range.number(0), range.number(1), range.number(2));
     {
         CachedQuery q(call, "SELECT SEQUENCIAL_TITULO_PAGAR, " TERM_COLUMNS " FROM VELTA_FIN.TITULO_PAGAR");
         while (q.next())
-            book[q.number(0)].terms = termsAt(q, 1);
+            book.add(q.number(0), termsAt(q, 1));
     }
     const auto addPayments = [&](const char* sql) {
         CachedQuery q(call, sql);
         q.bind(1, endOfDay(date));
         while (q.next()) {
-            const auto title = book.find(q.number(0));
-            if (title == book.end())
+            TitleFigures* title = book.find(q.number(0));
+            if (!title)
                 continue;
-            title->second.principalSettled += q.number(1);
-            title->second.netPaid += q.number(2);
+            title->principalSettled += q.number(1);
+            title->netPaid += q.number(2);
         }
     };
     addPayments("SELECT SEQUENCIAL_TITULO_PAGAR, TOTAL(VALOR_BRUTO), TOTAL(VALOR_LIQUIDO)"
@@ -174,10 +178,10 @@ TitleAtDate* titleAtDate(Call& call)
         if (!memo.book() && bookWorthReading(call, memo.run()))
             memo.keepBook(figuresOfEveryTitle(call, t.date));
         if (const TitleBook* book = memo.book()) {
-            if (const auto figures = book->find(t.key); figures != book->end()) {
-                t.terms = figures->second.terms;
-                t.principalSettled = figures->second.principalSettled;
-                t.netPaid = figures->second.netPaid;
+            if (const TitleFigures* figures = book->find(t.key)) {
+                t.terms = figures->terms;
+                t.principalSettled = figures->principalSettled;
+                t.netPaid = figures->netPaid;
             }
         } else {
             t.terms = readTitle(call, t.key);

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace erpdb {
 
@@ -87,7 +88,43 @@ struct TitleFigures {
     double principalSettled = 0;   // VALOR_BRUTO of its payments
     double netPaid = 0;            // VALOR_LIQUIDO of its payments
 };
-using TitleBook = std::unordered_map<double, TitleFigures>;
+
+// The figures of every title by key, for a report that asks for them title
+// after title. Title keys come from a sequence: when they are whole numbers
+// with few gaps the figures lie in a table indexed by key, made once at its
+// full size (one read to find a title, no node or bucket per title: a book
+// of a million titles takes tens of megabytes less); other keys go through
+// a hash.
+class TitleBook {
+public:
+    TitleBook() = default;
+    // A book for `count` titles whose keys lie from `low` to `high`.
+    TitleBook(double low, double high, double count);
+
+    // Adds a title's terms with no payments yet; a key added again replaces
+    // the title. A key the table cannot hold moves the book to the hash.
+    void add(double key, const TitleTerms& terms);
+    // The title's figures, nullptr when there is no such title.
+    TitleFigures* find(double key);
+    const TitleFigures* find(double key) const;
+    size_t size() const { return count_; }
+    // Whether the titles are held by key rather than hashed, for tests.
+    bool indexedByKey() const { return !table_.empty(); }
+
+private:
+    // The slot of `key` in the table, or -1.
+    qint64 slotOf(double key) const;
+    void moveToHash();
+
+    // Dense keys: the title of key k at table_[k - first_], present_ telling
+    // which slots hold one.
+    double first_ = 0;
+    std::vector<TitleFigures> table_;
+    std::vector<bool> present_;
+    // Other keys.
+    std::unordered_map<double, TitleFigures> hashed_;
+    size_t count_ = 0;
+};
 
 // The last title the amount routines worked out on a connection. A report
 // asks for the open, updated and paid values, the additions and the discount

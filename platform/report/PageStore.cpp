@@ -38,28 +38,26 @@ public:
     PageDeflater(const PageDeflater&) = delete;
     PageDeflater& operator=(const PageDeflater&) = delete;
 
-    // False when zlib refuses.
+    // Deflates `plain` into `packed`, which keeps its room for the next
+    // page; false when zlib refuses.
     bool deflate(const QByteArray& plain, QByteArray& packed)
     {
         if (!ready_ || deflateReset(&stream_) != Z_OK)
             return false;
-        buffer_.resize(qsizetype(deflateBound(&stream_, uLong(plain.size()))));
+        packed.resize(qsizetype(deflateBound(&stream_, uLong(plain.size()))));
         stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.constData()));
         stream_.avail_in = uInt(plain.size());
-        stream_.next_out = reinterpret_cast<Bytef*>(buffer_.data());
-        stream_.avail_out = uInt(buffer_.size());
+        stream_.next_out = reinterpret_cast<Bytef*>(packed.data());
+        stream_.avail_out = uInt(packed.size());
         if (::deflate(&stream_, Z_FINISH) != Z_STREAM_END)
             return false;
-        // Its own copy, exactly as long as it needs: the buffer keeps its
-        // room for the next page.
-        packed = QByteArray(buffer_.constData(), qsizetype(stream_.total_out));
+        packed.resize(qsizetype(stream_.total_out));
         return true;
     }
 
 private:
     z_stream stream_{};
     bool ready_ = false;
-    QByteArray buffer_;
 };
 
 // What an item says besides its kind: which of the fields that usually
@@ -271,6 +269,12 @@ private:
 
 // Deflates the added pages in their order, on a thread of its own when the
 // machine has a second core, so that the layout goes on meanwhile.
+//
+// The packer deflates into buffers of its own that it reuses; each page's
+// lasting copy is made by the thread that collects the finished pages (the
+// one adding them, but for the last few). The pages then take the memory
+// that thread's allocator already holds, such as what the statement freed,
+// rather than growing another arena by the size of the whole report.
 class PageStore::Packer {
 public:
     Packer() : threaded_(QThread::idealThreadCount() > 1)
@@ -287,44 +291,57 @@ public:
             stopping_ = true;
         }
         changed_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+        std::unique_lock lock(mutex_);
+        collect(lock);
     }
 
     Packer(const Packer&) = delete;
     Packer& operator=(const Packer&) = delete;
 
-    // Takes a page's encoding; its bytes and size are set on `page` once deflated.
+    // Takes a page's encoding; its bytes and size are set on `page` once
+    // deflated and collected.
     void add(Stored& page, QByteArray plain)
     {
         page.size = quint32(plain.size());
+        Job job{&page, std::move(plain), {}, 0, false};
         if (!threaded_) {
-            if (!pack(page, plain))
+            job.packed = std::move(unthreadedPacked_);
+            if (!pack(job) || !keepCopy(job))
                 throw Error(QStringLiteral("Não foi possível guardar a página"));
+            unthreadedPacked_ = std::move(job.packed);
             return;
         }
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return queue_.size() < kPagesQueuedAtMost; });
-        queue_.push_back(Job{&page, std::move(plain)});
-        ++added_;
+        job.index = added_++;
+        job.packed = takeSpare(packedSpares_);
+        queue_.push_back(std::move(job));
         changed_.notify_all();
+        collect(lock);
     }
 
     // An emptied buffer, with room, for the next page's encoding.
     QByteArray spare()
     {
         const std::lock_guard lock(mutex_);
-        if (spares_.empty())
-            return QByteArray();
-        QByteArray buffer = std::move(spares_.back());
-        spares_.pop_back();
-        return buffer;
+        return takeSpare(plainSpares_);
     }
 
-    // Waits until the first `count` pages added are deflated; throws when
-    // one of them could not be.
+    // Waits until the first `count` pages added are deflated and kept;
+    // throws when one of them could not be.
     void waitFor(qsizetype count)
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return done_ >= std::min(count, added_); });
+        for (;;) {
+            if (collected_ >= std::min(count, added_))
+                break;
+            if (!collecting_ && !finished_.empty())
+                collect(lock);
+            else
+                changed_.wait(lock);
+        }
         if (failed_ >= 0 && failed_ < count)
             throw Error(QStringLiteral("Não foi possível guardar a página %1").arg(failed_ + 1));
     }
@@ -333,15 +350,65 @@ private:
     struct Job {
         Stored* page;
         QByteArray plain;
+        QByteArray packed; // the packer's buffer, reused for later pages
+        qsizetype index;
+        bool ok;
     };
 
-    bool pack(Stored& page, const QByteArray& plain)
+    static QByteArray takeSpare(std::vector<QByteArray>& spares)
+    {
+        if (spares.empty())
+            return QByteArray();
+        QByteArray buffer = std::move(spares.back());
+        spares.pop_back();
+        return buffer;
+    }
+
+    bool pack(Job& job)
     {
         try {
-            return deflater_.deflate(plain, page.packed);
+            return deflater_.deflate(job.plain, job.packed);
         } catch (...) { // out of memory: the page is reported as not kept when read
             return false;
         }
+    }
+
+    // The page's own bytes, exactly as long as they need, allocated by the
+    // calling thread.
+    static bool keepCopy(Job& job)
+    {
+        try {
+            job.page->packed = QByteArray(job.packed.constData(), job.packed.size());
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
+
+    // Copies the deflated pages into their own bytes, outside the lock, one
+    // collector at a time so that pages are counted in their order; their
+    // buffers go back for reuse. `lock` holds the mutex on entry and return.
+    void collect(std::unique_lock<std::mutex>& lock)
+    {
+        if (collecting_ || finished_.empty())
+            return;
+        collecting_ = true;
+        std::deque<Job> jobs;
+        jobs.swap(finished_);
+        lock.unlock();
+        for (Job& job : jobs)
+            job.ok = job.ok && keepCopy(job);
+        lock.lock();
+        for (Job& job : jobs) {
+            if (!job.ok && (failed_ < 0 || job.index < failed_))
+                failed_ = job.index;
+            job.plain.resize(0); // keeps its room
+            plainSpares_.push_back(std::move(job.plain));
+            packedSpares_.push_back(std::move(job.packed));
+        }
+        collected_ += qsizetype(jobs.size());
+        collecting_ = false;
+        changed_.notify_all();
     }
 
     void run()
@@ -355,28 +422,28 @@ private:
             queue_.pop_front();
             changed_.notify_all(); // room for a waiting page
             lock.unlock();
-            const bool packed = pack(*job.page, job.plain);
-            job.plain.resize(0); // keeps its room
+            job.ok = pack(job);
             lock.lock();
-            if (!packed && failed_ < 0)
-                failed_ = done_;
-            ++done_;
-            spares_.push_back(std::move(job.plain));
+            finished_.push_back(std::move(job));
             changed_.notify_all();
         }
     }
 
     const bool threaded_;
     PageDeflater deflater_;
+    QByteArray unthreadedPacked_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Job> queue_;
-    std::vector<QByteArray> spares_;
+    std::deque<Job> finished_; // deflated, waiting for their copies
+    std::vector<QByteArray> plainSpares_;
+    std::vector<QByteArray> packedSpares_;
     qsizetype added_ = 0;
-    qsizetype done_ = 0;
-    qsizetype failed_ = -1; // the first page that could not be deflated
+    qsizetype collected_ = 0;
+    qsizetype failed_ = -1; // the first page that could not be kept
+    bool collecting_ = false;
     bool stopping_ = false;
-    std::jthread thread_; // last: joined before the rest goes
+    std::jthread thread_; // joined in the destructor, before the pages are collected
 };
 
 PageStore::PageStore() = default;

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <cstring>
+#include <thread>
 
 using report::DrawItem;
 using report::Page;
@@ -140,6 +141,43 @@ TEST(PageStoreTest, PagesReadWhileMoreAreAddedAndAfterAMove)
             expectSame(read.items[i], written[size_t(p)].items[i], i);
     }
     EXPECT_GT(assigned.byteSize(), 0);
+}
+
+// The PDF writer reads pages on every core as soon as the layout is done,
+// while the last ones may still be on their way into the store: readers that
+// race for the same unfinished pages each get them whole.
+TEST(PageStoreTest, PagesReadFromSeveralThreadsRightAfterTheLastIsAdded)
+{
+    constexpr int kPages = 120;
+    constexpr int kReaders = 4;
+    std::vector<Page> written;
+    for (int p = 0; p < kPages; ++p)
+        written.push_back(varied(p));
+    for (int round = 0; round < 5; ++round) {
+        PageStore store;
+        for (const Page& page : written)
+            store.append(page);
+        std::vector<int> wrong(kReaders, 0);
+        std::vector<std::thread> readers;
+        for (int r = 0; r < kReaders; ++r) {
+            readers.emplace_back([&, r] {
+                Page read;
+                // From the end, where the unfinished pages are, in a
+                // different order for each reader.
+                for (int n = 0; n < kPages; ++n) {
+                    const int at = kPages - 1 - (n * (r + 1)) % kPages;
+                    store.read(at, read);
+                    const Page& page = written[size_t(at)];
+                    if (read.items.size() != page.items.size() || read.items.back().text != page.items.back().text)
+                        ++wrong[size_t(r)];
+                }
+            });
+        }
+        for (std::thread& reader : readers)
+            reader.join();
+        for (int r = 0; r < kReaders; ++r)
+            EXPECT_EQ(wrong[size_t(r)], 0) << "reader " << r << ", round " << round;
+    }
 }
 
 TEST(PageStoreTest, PageNumbersChangedOnceTheCountIsKnownReadBackChanged)
