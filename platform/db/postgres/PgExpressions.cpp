@@ -68,6 +68,26 @@ std::optional<QString> wholeKeyComparison(const Value& column, const Value& othe
         .arg(column.sql, other.sql);
 }
 
+// TO_CHAR(n, model) for a model written in the statement with neither D nor
+// G: the server's to_char, written inline (a call of the runtime's function
+// per row costs several times the formatting itself), its overflow marks
+// made Oracle's: the model's width and the sign's place, all '#'.
+std::optional<QString> constantModelToChar(const Value& number, const Value& model)
+{
+    if (!model.literal)
+        return std::nullopt;
+    QString m = model.literal->toUpper();
+    if (m.contains(QLatin1Char('D')) || m.contains(QLatin1Char('G')))
+        return std::nullopt;
+    if (m.startsWith(QLatin1String("FM")))
+        m = m.mid(2);
+    const bool signAtEnd = m.endsWith(QLatin1String("MI"));
+    const bool placesSign = m.contains(QLatin1Char('S')) || signAtEnd;
+    const QString overflow(m.size() - (signAtEnd ? 1 : 0) + (placesSign ? 0 : 1), QLatin1Char('#'));
+    return QStringLiteral("regexp_replace(to_char(%1, %2), '^.*#.*$', %3)")
+        .arg(number.sql, model.sql, quoteLiteral(overflow));
+}
+
 } // namespace
 
 Value Emitter::coerce(Value v, Kind target) const
@@ -265,6 +285,8 @@ Value Emitter::builtin(const Expr& e, Scope& scope)
             if (n == 1)
                 return Value{callSql(QStringLiteral("velta_ora.num_text"), v), Kind::Text, v[0].notNull};
             v[1] = coerce(v[1], Kind::Text);
+            if (const std::optional<QString> inlined = constantModelToChar(v[0], v[1]))
+                return Value{*inlined, Kind::Text};
             return Value{callSql(QStringLiteral("velta_ora.to_char_num"), v), Kind::Text};
         }
         if (v[0].kind == Kind::Date) {
@@ -278,6 +300,8 @@ Value Emitter::builtin(const Expr& e, Scope& scope)
         // With a model, Oracle reads a text as a number.
         v[0] = coerce(v[0], Kind::Number);
         v[1] = coerce(v[1], Kind::Text);
+        if (const std::optional<QString> inlined = constantModelToChar(v[0], v[1]))
+            return Value{*inlined, Kind::Text};
         return Value{callSql(QStringLiteral("velta_ora.to_char_num"), v), Kind::Text};
     }
     if (name == QLatin1String("TO_NUMBER")) {
