@@ -104,6 +104,16 @@ Value Emitter::coerce(Value v, Kind target) const
 
 Value Emitter::expr(const Expr& e, Scope& scope)
 {
+    if (!blockRoutines_.empty()) {
+        BlockRoutines& block = *blockRoutines_.back();
+        const auto& marked = block.markedConjuncts;
+        if (block.scope == &scope && std::find(marked.begin(), marked.end(), &e) != marked.end()) {
+            block.inMarkedConjunct = true;
+            Value v = walkExpr(*this, e, scope);
+            block.inMarkedConjunct = false;
+            return v;
+        }
+    }
     return walkExpr(*this, e, scope);
 }
 
@@ -211,9 +221,26 @@ Value Emitter::routine(const Expr& e, Scope& scope, const DottedName& n)
         values[i] = coerce(values[i], r.argKinds[i]);
     ++routineCalls_;
     if (r.rowSet)
-        return Value{QStringLiteral("(SELECT \"ora$r\".v FROM %1 AS \"ora$r\"(v))").arg(callSql(r.sqlName, values)),
-                     *r.returnKind};
-    return Value{callSql(r.sqlName, values), *r.returnKind};
+        return routineValue(QStringLiteral("(SELECT \"ora$r\".v FROM %1 AS \"ora$r\"(v))").arg(callSql(r.sqlName, values)),
+                            *r.returnKind, scope);
+    return routineValue(callSql(r.sqlName, values), *r.returnKind, scope);
+}
+
+// A routine call where its block may compute it once (see BlockRoutines): a
+// placeholder, else the call itself.
+Value Emitter::routineValue(const QString& callSql, Kind kind, const Scope& scope)
+{
+    if (blockRoutines_.empty())
+        return Value{callSql, kind};
+    BlockRoutines& block = *blockRoutines_.back();
+    const bool inWhere = scope.conjunct != nullptr;
+    if (!block.open || block.scope != &scope || (inWhere ? block.inMarkedConjunct : !block.selectList))
+        return Value{callSql, kind};
+    // Control characters never appear in an emitted statement.
+    const QString placeholder = QStringLiteral("\x01%1\x02").arg(++routinePlaceholders_);
+    block.calls.emplace_back(placeholder, callSql);
+    block.uses[callSql] += 1;
+    return Value{placeholder, kind};
 }
 
 Value Emitter::builtin(const Expr& e, Scope& scope)
