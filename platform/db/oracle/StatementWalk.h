@@ -45,15 +45,16 @@ OuterJoinPlan whereClause(Emitter& em, const ast::QueryBlock& b, Scope& scope)
 // SELECT [DISTINCT] items FROM ... [WHERE ...] [GROUP BY ...] [HAVING ...]
 // of a block whose sources and WHERE clause are emitted; the ORDER BY is
 // each home's own.
+// `moreJoins` follows the FROM clause's own items (joins a home adds).
 template <class Emitter>
 QString selectText(Emitter& em, const ast::QueryBlock& b, Scope& scope, const QStringList& items,
-                   const OuterJoinPlan& joins, const QString& innerSeparator)
+                   const OuterJoinPlan& joins, const QString& innerSeparator, const QString& moreJoins = QString())
 {
     QString sql = QStringLiteral("SELECT ");
     if (b.distinct)
         sql += QStringLiteral("DISTINCT ");
     sql += items.join(QStringLiteral(", "));
-    sql += QStringLiteral(" FROM ") + joins.fromClause(scope, innerSeparator);
+    sql += QStringLiteral(" FROM ") + joins.fromClause(scope, innerSeparator) + moreJoins;
     if (!joins.filters().isEmpty())
         sql += QStringLiteral(" WHERE ") + joins.filters().join(QStringLiteral(" AND "));
     if (!b.groupBy.empty()) {

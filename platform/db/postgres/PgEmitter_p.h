@@ -83,6 +83,9 @@ private:
     QString compoundOrderList(const std::vector<OrderItem>& items, const std::vector<Column>& columns);
 
     Value sequenceValue(const Expr& e, const DottedName& name);
+    Value routineValue(const QString& callSql, Kind kind, const Scope& scope);
+    QString repeatedRoutineJoins();
+    void placeRoutines(QString& sql) const;
     std::optional<Value> switchedFilter(const Expr& e, Scope& scope);
 
     PgCatalog& catalog_;
@@ -92,6 +95,27 @@ private:
     std::vector<Kind> paramKinds_;
     int viewCounter_ = 0;
     int routineCalls_ = 0;   // package routines emitted so far
+
+    // The routine calls of the query block being emitted, each written as a
+    // placeholder until the block's text is complete: a call written more
+    // than once in the block (same routine, same arguments) is then computed
+    // once, in a LATERAL item of the block's FROM clause, and every other
+    // call is written in place. The block takes such calls in its WHERE
+    // conjuncts without a (+) marker (those that stay filters, after every
+    // join) and, when it neither groups nor aggregates, in its select list.
+    struct BlockRoutines {
+        const Scope* scope = nullptr;
+        bool open = true;
+        bool selectList = false;
+        std::vector<const Expr*> markedConjuncts;
+        bool inMarkedConjunct = false;
+        std::vector<std::pair<QString, QString>> calls;   // placeholder, call
+        QHash<QString, int> uses;                          // call -> times written
+        QHash<QString, QString> lateral;                   // call -> its column in the FROM clause
+    };
+    std::vector<BlockRoutines*> blockRoutines_;   // innermost block last
+    int routinePlaceholders_ = 0;
+    int lateralCounter_ = 0;
 };
 
 } // namespace db::postgres::detail

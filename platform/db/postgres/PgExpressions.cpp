@@ -69,6 +69,26 @@ std::optional<QString> wholeKeyComparison(const Value& column, const Value& othe
         .arg(column.sql, other.sql);
 }
 
+// TO_CHAR(n, model) for a model written in the statement with neither D nor
+// G: the server's to_char, written inline (a call of the runtime's function
+// per row costs several times the formatting itself), its overflow marks
+// made Oracle's: the model's width and the sign's place, all '#'.
+std::optional<QString> constantModelToChar(const Value& number, const Value& model)
+{
+    if (!model.literal)
+        return std::nullopt;
+    QString m = model.literal->toUpper();
+    if (m.contains(QLatin1Char('D')) || m.contains(QLatin1Char('G')))
+        return std::nullopt;
+    if (m.startsWith(QLatin1String("FM")))
+        m = m.mid(2);
+    const bool signAtEnd = m.endsWith(QLatin1String("MI"));
+    const bool placesSign = m.contains(QLatin1Char('S')) || signAtEnd;
+    const QString overflow(m.size() - (signAtEnd ? 1 : 0) + (placesSign ? 0 : 1), QLatin1Char('#'));
+    return QStringLiteral("regexp_replace(to_char(%1, %2), '^.*#.*$', %3)")
+        .arg(number.sql, model.sql, quoteLiteral(overflow));
+}
+
 } // namespace
 
 Value Emitter::coerce(Value v, Kind target) const
@@ -85,6 +105,16 @@ Value Emitter::coerce(Value v, Kind target) const
 
 Value Emitter::expr(const Expr& e, Scope& scope)
 {
+    if (!blockRoutines_.empty()) {
+        BlockRoutines& block = *blockRoutines_.back();
+        const auto& marked = block.markedConjuncts;
+        if (block.scope == &scope && std::find(marked.begin(), marked.end(), &e) != marked.end()) {
+            block.inMarkedConjunct = true;
+            Value v = walkExpr(*this, e, scope);
+            block.inMarkedConjunct = false;
+            return v;
+        }
+    }
     return walkExpr(*this, e, scope);
 }
 
@@ -199,9 +229,26 @@ Value Emitter::routine(const Expr& e, Scope& scope, const DottedName& n)
         values[i] = coerce(values[i], r.argKinds[i]);
     ++routineCalls_;
     if (r.rowSet)
-        return Value{QStringLiteral("(SELECT \"ora$r\".v FROM %1 AS \"ora$r\"(v))").arg(callSql(r.sqlName, values)),
-                     *r.returnKind};
-    return Value{callSql(r.sqlName, values), *r.returnKind};
+        return routineValue(QStringLiteral("(SELECT \"ora$r\".v FROM %1 AS \"ora$r\"(v))").arg(callSql(r.sqlName, values)),
+                            *r.returnKind, scope);
+    return routineValue(callSql(r.sqlName, values), *r.returnKind, scope);
+}
+
+// A routine call where its block may compute it once (see BlockRoutines): a
+// placeholder, else the call itself.
+Value Emitter::routineValue(const QString& callSql, Kind kind, const Scope& scope)
+{
+    if (blockRoutines_.empty())
+        return Value{callSql, kind};
+    BlockRoutines& block = *blockRoutines_.back();
+    const bool inWhere = scope.conjunct != nullptr;
+    if (!block.open || block.scope != &scope || (inWhere ? block.inMarkedConjunct : !block.selectList))
+        return Value{callSql, kind};
+    // Control characters never appear in an emitted statement.
+    const QString placeholder = QStringLiteral("\x01%1\x02").arg(++routinePlaceholders_);
+    block.calls.emplace_back(placeholder, callSql);
+    block.uses[callSql] += 1;
+    return Value{placeholder, kind};
 }
 
 Value Emitter::builtin(const Expr& e, Scope& scope)
@@ -468,13 +515,19 @@ Value Emitter::daysAfter(const Value& date, const QString& op, const Value& days
 }
 
 // TO_CHAR(number, model), the model checked by the server (once, for a
-// constant). A constant model without '$' takes the shorter function.
+// constant). A constant model without '$' is written inline where the
+// server's own formatting says the same, else takes the shorter function.
 Value Emitter::numberText(const Value& number, const Value& model)
 {
     const bool plain = model.literal && !model.literal->contains(QLatin1Char('$'));
-    return Value{QStringLiteral("%1(%2, velta_ora.number_model(%3))")
+    const Value checked{QStringLiteral("velta_ora.number_model(%1)").arg(model.sql), Kind::Text, model.notNull, model.literal};
+    if (plain) {
+        if (const std::optional<QString> inlined = constantModelToChar(number, checked))
+            return Value{*inlined, Kind::Text};
+    }
+    return Value{QStringLiteral("%1(%2, %3)")
                      .arg(plain ? QStringLiteral("velta_ora.to_char_num") : QStringLiteral("velta_ora.to_char_model"),
-                          number.sql, model.sql),
+                          number.sql, checked.sql),
                  Kind::Text};
 }
 

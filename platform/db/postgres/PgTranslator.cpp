@@ -2,6 +2,7 @@
 
 #include "../Error.h"
 #include "../oracle/CatalogTables.h"
+#include "../oracle/Functions.h"
 #include "../oracle/OracleParser.h"
 #include "../oracle/OuterJoins.h"
 #include "../oracle/Ordering.h"
@@ -36,6 +37,22 @@ namespace {
 QString sqlColumnName(const QString& name, std::size_t position)
 {
     return name.toUtf8().size() <= 63 ? name : QStringLiteral("ora$c%1").arg(position + 1);
+}
+
+// An aggregate or analytic call in the expression, outside its sub-queries.
+bool aggregates(const Expr& e)
+{
+    if (e.type == Expr::Type::Call && e.name.size() == 1 && (e.over || isAggregate(e.name.front().text)))
+        return true;
+    return std::any_of(e.args.begin(), e.args.end(), [](const ExprPtr& a) { return a && aggregates(*a); });
+}
+
+// A (+) marker in the expression; a sub-query in it counts as one.
+bool marksOuterJoin(const Expr& e)
+{
+    if (e.outerJoin || e.query)
+        return true;
+    return std::any_of(e.args.begin(), e.args.end(), [](const ExprPtr& a) { return a && marksOuterJoin(*a); });
 }
 
 // Unquoted Oracle names are upper case; the server's objects are lower case.
@@ -129,20 +146,38 @@ QString Emitter::queryBlock(const QueryBlock& b, const Scope* parent, std::vecto
     for (const FromItem& f : b.from)
         scope.sources.push_back(f.query ? viewSource(f, parent) : tableSource(f.table, f.alias));
 
+    BlockRoutines routines;
+    routines.scope = &scope;
+    routines.selectList = b.groupBy.empty() && !b.having
+        && std::none_of(b.items.begin(), b.items.end(), [](const SelectItem& i) { return i.expr && aggregates(*i.expr); });
+    for (const Expr* c : conjuncts(b.where.get())) {
+        if (marksOuterJoin(*c))
+            routines.markedConjuncts.push_back(c);
+    }
+    blockRoutines_.push_back(&routines);
+    struct Pop {
+        std::vector<BlockRoutines*>& stack;
+        ~Pop() { stack.pop_back(); }
+    } pop{blockRoutines_};
+
     const OuterJoinPlan joins = whereClause(*this, b, scope);
     QStringList items;
     selectItems(b, scope, items, columns);
+    routines.open = false;
+    const QString lateral = repeatedRoutineJoins();
     // PostgreSQL binds a JOIN tighter than a comma: the ON condition of a
-    // LEFT JOIN after "a, b" could see b only. Joined with CROSS JOIN the
-    // inner tables form one item that every ON condition sees.
-    const QString innerSeparator = joins.anyOuterJoin() ? QStringLiteral(" CROSS JOIN ") : QStringLiteral(", ");
-    QString sql = selectText(*this, b, scope, items, joins, innerSeparator);
+    // LEFT JOIN (or a LATERAL item) after "a, b" could see b only. Joined
+    // with CROSS JOIN the inner tables form one item that every one sees.
+    const QString innerSeparator = joins.anyOuterJoin() || !lateral.isEmpty() ? QStringLiteral(" CROSS JOIN ")
+                                                                               : QStringLiteral(", ");
+    QString sql = selectText(*this, b, scope, items, joins, innerSeparator, lateral);
     // Kept also in inline views: it is what the ERP's statements rely on to
     // run their routines once per row, and PostgreSQL does not merge a view
     // that sorts. PostgreSQL sorts NULLs as Oracle does by default; the NULLS
     // clause is written out anyway so that it reads as the statement meant.
     if (orderBy && !orderBy->empty())
         sql += QStringLiteral(" ORDER BY ") + orderList(*orderBy, &columns, [&](const Expr& e) { return expr(e, scope); });
+    placeRoutines(sql);
     return sql;
 }
 
@@ -168,6 +203,31 @@ void Emitter::selectItems(const QueryBlock& b, Scope& scope, QStringList& sql, s
         sql << v.sql + QStringLiteral(" AS ") + quoteIdentifier(outName);
         columns.push_back(Column{name, outName, v.kind, v.notNull});
     }
+}
+
+// The LATERAL items of the block's routine calls written more than once.
+QString Emitter::repeatedRoutineJoins()
+{
+    BlockRoutines& block = *blockRoutines_.back();
+    QString joins;
+    for (const auto& [placeholder, call] : block.calls) {
+        if (block.uses.value(call) < 2 || block.lateral.contains(call))
+            continue;
+        const QString alias = quoteIdentifier(QStringLiteral("ora$l%1").arg(++lateralCounter_));
+        // OFFSET 0 keeps the server from copying the call back into every place that reads it.
+        joins += QStringLiteral(" CROSS JOIN LATERAL (SELECT %1 AS v OFFSET 0) AS %2").arg(call, alias);
+        block.lateral.insert(call, alias + QStringLiteral(".v"));
+    }
+    return joins;
+}
+
+// The block's routine calls in place of their placeholders; the last
+// first, as a call's arguments may hold the placeholders of earlier ones.
+void Emitter::placeRoutines(QString& sql) const
+{
+    const BlockRoutines& block = *blockRoutines_.back();
+    for (auto it = block.calls.rbegin(); it != block.calls.rend(); ++it)
+        sql.replace(it->first, block.lateral.value(it->second, it->second));
 }
 
 QString Emitter::compoundOrderList(const std::vector<OrderItem>& items, const std::vector<Column>& columns)

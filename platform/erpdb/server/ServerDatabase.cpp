@@ -167,18 +167,17 @@ bool holdsPassword(PgLink& link, const QString& role, const QString& password)
 // be making or changing the same ones at this moment: what is already as it
 // should be is left untouched, and a step that met another creation's
 // change of the same role (a duplicate name, "tuple concurrently updated",
-// each raised once that creation has committed) is tried again.
+// each raised once that creation has committed) is tried again, as a whole,
+// by pg_temp.velta_repete.
 constexpr const char* kRoleHelpers = R"sql(
-CREATE FUNCTION pg_temp.velta_papel() RETURNS void
+CREATE FUNCTION pg_temp.velta_repete(passo text, VARIADIC valores text[] DEFAULT '{}') RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
     tentativa int := 0;
 BEGIN
     LOOP
         BEGIN
-            IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'velta_user') THEN
-                CREATE ROLE velta_user NOLOGIN;
-            END IF;
+            EXECUTE passo USING valores;
             RETURN;
         EXCEPTION WHEN unique_violation OR internal_error OR deadlock_detected THEN
             tentativa := tentativa + 1;
@@ -189,34 +188,28 @@ BEGIN
         END;
     END LOOP;
 END $$;
+CREATE FUNCTION pg_temp.velta_papel() RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'velta_user') THEN
+        CREATE ROLE velta_user NOLOGIN;
+    END IF;
+END $$;
 CREATE FUNCTION pg_temp.velta_login(nome text, verificador text, herda boolean, mantem_senha boolean) RETURNS void
 LANGUAGE plpgsql AS $$
-DECLARE
-    tentativa int := 0;
 BEGIN
-    LOOP
-        BEGIN
-            IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = nome) THEN
-                EXECUTE format('CREATE ROLE %I WITH LOGIN PASSWORD %L', nome, verificador);
-            ELSIF NOT mantem_senha THEN
-                EXECUTE format('ALTER ROLE %I WITH LOGIN PASSWORD %L', nome, verificador);
-            END IF;
-            IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = nome AND rolcanlogin AND rolinherit = herda) THEN
-                EXECUTE format('ALTER ROLE %I WITH LOGIN %s', nome, CASE WHEN herda THEN 'INHERIT' ELSE 'NOINHERIT' END);
-            END IF;
-            IF NOT EXISTS (SELECT 1 FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid
-                           JOIN pg_roles r ON r.oid = m.member WHERE g.rolname = 'velta_user' AND r.rolname = nome) THEN
-                EXECUTE format('GRANT velta_user TO %I', nome);
-            END IF;
-            RETURN;
-        EXCEPTION WHEN unique_violation OR internal_error OR deadlock_detected THEN
-            tentativa := tentativa + 1;
-            IF tentativa >= 20 THEN
-                RAISE;
-            END IF;
-            PERFORM pg_sleep(0.02 * tentativa);
-        END;
-    END LOOP;
+    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = nome) THEN
+        EXECUTE format('CREATE ROLE %I WITH LOGIN PASSWORD %L', nome, verificador);
+    ELSIF NOT mantem_senha THEN
+        EXECUTE format('ALTER ROLE %I WITH LOGIN PASSWORD %L', nome, verificador);
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = nome AND rolcanlogin AND rolinherit = herda) THEN
+        EXECUTE format('ALTER ROLE %I WITH LOGIN %s', nome, CASE WHEN herda THEN 'INHERIT' ELSE 'NOINHERIT' END);
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid
+                   JOIN pg_roles r ON r.oid = m.member WHERE g.rolname = 'velta_user' AND r.rolname = nome) THEN
+        EXECUTE format('GRANT velta_user TO %I', nome);
+    END IF;
 END $$;
 )sql";
 
@@ -224,13 +217,13 @@ END $$;
 void prepareRoles(PgLink& link)
 {
     link.exec(QString::fromLatin1(kRoleHelpers));
-    link.exec(QStringLiteral("SELECT pg_temp.velta_papel()"));
+    link.exec(QStringLiteral("SELECT pg_temp.velta_repete('SELECT pg_temp.velta_papel()')"));
 }
 
 void dropRoleHelpers(PgLink& link)
 {
     link.exec(QStringLiteral("DROP FUNCTION pg_temp.velta_login(text, text, boolean, boolean);"
-                             " DROP FUNCTION pg_temp.velta_papel()"));
+                             " DROP FUNCTION pg_temp.velta_papel(); DROP FUNCTION pg_temp.velta_repete(text, text[])"));
 }
 
 // A login role: created when missing, else given the new password unless it
@@ -239,7 +232,8 @@ void dropRoleHelpers(PgLink& link)
 void storeLogin(PgLink& link, const QString& role, const QString& password, bool inheritsRights)
 {
     const bool keeps = holdsPassword(link, role, password);
-    link.exec(QStringLiteral("SELECT pg_temp.velta_login($1, $2, $3, $4)"),
+    link.exec(QStringLiteral("SELECT pg_temp.velta_repete('SELECT pg_temp.velta_login($1[1], $1[2], $1[3]::boolean,"
+                             " $1[4]::boolean)', $1, $2, $3, $4)"),
               {role, link.passwordVerifier(role, password), inheritsRights ? QStringLiteral("true") : QStringLiteral("false"),
                keeps ? QStringLiteral("true") : QStringLiteral("false")});
 }

@@ -102,33 +102,41 @@ TEST_P(DbHomes, ATextRepeatedFromRowToRowReadsAsEachRowsOwn)
 // TO_CHAR number models against the table PostgreSQL printed in the C locale,
 // on both homes (fixtures/to_char_postgres.sh lists where it differs from Oracle: the
 // session's separators are swapped under D and G, an overflow fills the
-// model's width and the sign's place with '#').
+// model's width and the sign's place with '#'). Each model is given both as
+// a parameter and written in the statement, which a home may print its own way.
 TEST_P(DbHomes, NumberModelsMatchTheFixtureTable)
 {
-    QFile file(QStringLiteral(VELTA_DB_FIXTURES "/to_char_postgres.tsv"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    int compared = 0;
-    while (!file.atEnd()) {
-        const QStringList f = QString::fromUtf8(file.readLine()).chopped(1).split(QLatin1Char('\t'));
-        if (f.size() != 4 || f[0] != QLatin1String("to_char"))
-            continue;
-        QString expected = f[3];
-        const QString mask = f[2].toUpper();
-        if (mask.contains(QLatin1Char('D')) || mask.contains(QLatin1Char('G'))) {
-            for (QChar& ch : expected)
-                ch = ch == QLatin1Char('.') ? QLatin1Char(',') : ch == QLatin1Char(',') ? QLatin1Char('.') : ch;
+    for (const bool modelInText : {false, true}) {
+        QFile file(QStringLiteral(VELTA_DB_FIXTURES "/to_char_postgres.tsv"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        int compared = 0;
+        while (!file.atEnd()) {
+            const QStringList f = QString::fromUtf8(file.readLine()).chopped(1).split(QLatin1Char('\t'));
+            if (f.size() != 4 || f[0] != QLatin1String("to_char"))
+                continue;
+            QString expected = f[3];
+            const QString mask = f[2].toUpper();
+            if (mask.contains(QLatin1Char('D')) || mask.contains(QLatin1Char('G'))) {
+                for (QChar& ch : expected)
+                    ch = ch == QLatin1Char('.') ? QLatin1Char(',') : ch == QLatin1Char(',') ? QLatin1Char('.') : ch;
+            }
+            if (expected.contains(QLatin1Char('#'))) {
+                QString m = mask.startsWith(QLatin1String("FM")) ? mask.mid(2) : mask;
+                const bool placesSign = m.contains(QLatin1Char('S')) || m.endsWith(QLatin1String("MI"));
+                expected = QString(m.size() - (m.endsWith(QLatin1String("MI")) ? 1 : 0) + (placesSign ? 0 : 1), QLatin1Char('#'));
+            }
+            const double n = std::strtod(f[1].toLatin1().constData(), nullptr);
+            const Rows rows = modelInText
+                ? run("select to_char(:n, '" + QString(f[2]).replace(QLatin1Char('\''), QLatin1String("''")).toStdString()
+                          + "') from dual",
+                      {number("N", n)})
+                : run("select to_char(:n, :m) from dual", {number("N", n), textParam("M", f[2])});
+            EXPECT_EQ(rows, (Rows{{expected.toStdString()}}))
+                << "TO_CHAR(" << f[1].toStdString() << ", '" << f[2].toStdString() << "')" << (modelInText ? " written" : " bound");
+            ++compared;
         }
-        if (expected.contains(QLatin1Char('#'))) {
-            QString m = mask.startsWith(QLatin1String("FM")) ? mask.mid(2) : mask;
-            const bool placesSign = m.contains(QLatin1Char('S')) || m.endsWith(QLatin1String("MI"));
-            expected = QString(m.size() - (m.endsWith(QLatin1String("MI")) ? 1 : 0) + (placesSign ? 0 : 1), QLatin1Char('#'));
-        }
-        const Rows rows = run("select to_char(:n, :m) from dual",
-                              {number("N", std::strtod(f[1].toLatin1().constData(), nullptr)), textParam("M", f[2])});
-        EXPECT_EQ(rows, (Rows{{expected.toStdString()}})) << "TO_CHAR(" << f[1].toStdString() << ", '" << f[2].toStdString() << "')";
-        ++compared;
+        EXPECT_GT(compared, 400);
     }
-    EXPECT_GT(compared, 400);
 }
 
 // TO_NUMBER of the well-formed texts of the same table, the session's

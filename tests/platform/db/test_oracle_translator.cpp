@@ -501,6 +501,27 @@ TEST_P(DialectOnBothHomes, OracleSemantics)
         {"package functions with and without arguments",
          "select VELTA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(3, sysdate), velta.pkg_velta.get_empresa from dual", {},
          {{"50", "1"}}},
+        {"a package function written twice in a filter, beside an outer join",
+         "select t.numero_titulo, f.razao_social from velta_fin.titulo_pagar t, velta_mat.fornecedor f"
+         " where t.codigo_fornecedor = f.codigo_fornecedor (+)"
+         " and ((VELTA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(t.sequencial_titulo_pagar, sysdate) = 0"
+         " and t.data_baixa is not null)"
+         " or VELTA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(t.sequencial_titulo_pagar, sysdate) > 60) order by 1",
+         {}, {{"T-1", "ACME Ltda"}, {"T-2", "NULL"}}},
+        {"the same call twice in a select list, and inside another call's arguments",
+         "select t.numero_titulo, VELTA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(t.sequencial_titulo_pagar, sysdate),"
+         " decode(VELTA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(t.sequencial_titulo_pagar, sysdate), 0, 'pago', 'aberto'),"
+         " VELTA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO("
+         "VELTA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(t.sequencial_titulo_pagar, sysdate) - 67, sysdate)"
+         " from velta_fin.titulo_pagar t order by 1",
+         {}, {{"T-1", "70", "aberto", "50"}, {"T-2", "0", "pago", "0"}, {"T-3", "50", "aberto", "0"}}},
+        {"a call repeated in the filter and the aggregates of a grouped query",
+         "select count(*), sum(VELTA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(t.sequencial_titulo_pagar, sysdate)),"
+         " max(VELTA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(t.sequencial_titulo_pagar, sysdate))"
+         " from velta_fin.titulo_pagar t"
+         " where VELTA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(t.sequencial_titulo_pagar, sysdate) > 0"
+         " or VELTA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(t.sequencial_titulo_pagar, sysdate) < 0",
+         {}, {{"2", "120", "70"}}},
         {"DECODE of a parameter against 0, the parameter otherwise",
          "select count(*) from velta_fin.titulo_pagar where codigo_fornecedor = decode(:x, 0, codigo_fornecedor, :x)",
          {number("X", 0)}, {{"3"}}},
