@@ -2,16 +2,13 @@
 
 #include "Error.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 
 namespace db {
 
 namespace {
-
-// Rows per block: large enough that the blocks' own bookkeeping is nothing
-// next to the values, small enough that a short result does not reserve much.
-constexpr int kBlockRows = 512;
 
 // A column that has seen this many texts, most of them new, stops sharing:
 // looking up every value would cost time and the lookup table memory for no gain.
@@ -35,6 +32,7 @@ void RowStore::reset(int columns)
     columns_ = columns;
     rows_ = 0;
     blocks_.clear();
+    released_ = 0;
     textColumns_.assign(static_cast<size_t>(columns), TextColumn{});
     texts_.clear();
     bytes_.clear();
@@ -97,7 +95,7 @@ uint64_t RowStore::encode(int column, const Variant& v)
     }
 }
 
-void RowStore::append(const std::vector<Variant>& row)
+void RowStore::append(std::span<const Variant> row)
 {
     if (static_cast<int>(row.size()) != columns_)
         throw Error(QStringLiteral("Registro com %1 campo(s) onde se esperavam %2").arg(row.size()).arg(columns_));
@@ -118,6 +116,15 @@ void RowStore::checkPlace(int row, int column) const
 {
     if (row < 0 || row >= rows_ || column < 0 || column >= columns_)
         throw Error(QStringLiteral("Posição fora dos registros: linha %1, campo %2").arg(row).arg(column));
+    if (row < firstHeldRow())
+        throw Error(QStringLiteral("O registro %1 já foi descartado").arg(row));
+}
+
+void RowStore::releaseBefore(int row)
+{
+    const int whole = std::clamp(row, 0, rows_) / kBlockRows;
+    for (; released_ < whole; ++released_)
+        blocks_[static_cast<size_t>(released_)].reset();
 }
 
 Variant RowStore::value(int row, int column) const
