@@ -280,7 +280,10 @@ void Query::moveTo(int row)
         eof_ = bof_ = true;
         return;
     }
-    current_ = row <= 0 ? 0 : hasRow(row) ? row : recordCount() - 1;
+    const int target = row <= 0 ? 0 : hasRow(row) ? row : recordCount() - 1;
+    if (target < rows_.firstHeldRow())
+        throw Error(QStringLiteral("O registro %1 já foi descartado").arg(target));
+    current_ = target;
     bof_ = current_ == 0;
     eof_ = false;
     leftBehind();
