@@ -135,7 +135,13 @@ void Query::open()
     active_ = true;
     openOn_ = &db;
     db.attach(this);
-    first();
+    try {
+        first();
+    } catch (...) {
+        // Failed in the first rows read ahead: closed, as when read whole.
+        close();
+        throw;
+    }
     if (afterOpen)
         afterOpen(*this);
 }
