@@ -43,6 +43,13 @@ void QueryReadAhead::readAll()
     std::vector<Variant> row;
     for (;;) {
         Batch batch;
+        {
+            const std::lock_guard lock(mutex_);
+            if (!spare_.empty()) {
+                batch = std::move(spare_.back());
+                spare_.pop_back();
+            }
+        }
         batch.values.reserve(columns_ * kBatchRows);
         bool end = false;
         std::exception_ptr failure;
@@ -99,9 +106,17 @@ bool QueryReadAhead::moveInto(RowStore& rows, bool wait)
         more = !ended_ || failure_;
     }
     changed_.notify_all();
-    for (const Batch& batch : taken) {
+    for (Batch& batch : taken) {
         for (size_t at = 0; at < batch.values.size(); at += columns_)
             rows.append(std::span<const Variant>(batch.values.data() + at, columns_));
+        batch.values.clear();
+    }
+    if (more) {
+        const std::lock_guard lock(mutex_);
+        for (Batch& batch : taken) {
+            if (spare_.size() < kBatchesAhead)
+                spare_.push_back(std::move(batch));
+        }
     }
     return more;
 }

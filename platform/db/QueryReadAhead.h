@@ -49,6 +49,9 @@ private:
     std::mutex mutex_;                 // guards what follows
     std::condition_variable changed_;  // a batch came or went, the end came, or a stop
     std::deque<Batch> ready_;
+    // Batches taken and emptied, their room kept for the thread to fill
+    // again: a large result is not allocated and given back batch by batch.
+    std::vector<Batch> spare_;
     bool ended_ = false;
     bool stopping_ = false;
     std::exception_ptr failure_;

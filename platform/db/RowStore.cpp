@@ -33,6 +33,7 @@ void RowStore::reset(int columns)
     rows_ = 0;
     blocks_.clear();
     released_ = 0;
+    spareBlocks_.clear(); // sized for the columns before
     textColumns_.assign(static_cast<size_t>(columns), TextColumn{});
     texts_.clear();
     bytes_.clear();
@@ -101,8 +102,14 @@ void RowStore::append(std::span<const Variant> row)
         throw Error(QStringLiteral("Registro com %1 campo(s) onde se esperavam %2").arg(row.size()).arg(columns_));
     if (rows_ == std::numeric_limits<int>::max())
         throw Error(QStringLiteral("Registros demais para manter em memória"));
-    if (rows_ % kBlockRows == 0)
-        blocks_.push_back(std::make_unique<Block>(columns_));
+    if (rows_ % kBlockRows == 0) {
+        if (spareBlocks_.empty()) {
+            blocks_.push_back(std::make_unique<Block>(columns_));
+        } else {
+            blocks_.push_back(std::move(spareBlocks_.back()));
+            spareBlocks_.pop_back();
+        }
+    }
     Block& block = *blocks_.back();
     const size_t start = static_cast<size_t>(rows_ % kBlockRows) * columns_;
     for (int c = 0; c < columns_; ++c) {
@@ -123,8 +130,13 @@ void RowStore::checkPlace(int row, int column) const
 void RowStore::releaseBefore(int row)
 {
     const int whole = std::clamp(row, 0, rows_) / kBlockRows;
-    for (; released_ < whole; ++released_)
-        blocks_[static_cast<size_t>(released_)].reset();
+    constexpr size_t kSpareBlocks = 4;
+    for (; released_ < whole; ++released_) {
+        std::unique_ptr<Block>& block = blocks_[static_cast<size_t>(released_)];
+        if (spareBlocks_.size() < kSpareBlocks)
+            spareBlocks_.push_back(std::move(block));
+        block.reset();
+    }
 }
 
 Variant RowStore::value(int row, int column) const

@@ -82,6 +82,9 @@ private:
     int rows_ = 0;
     std::vector<std::unique_ptr<Block>> blocks_;
     int released_ = 0; // blocks let go from the front
+    // Blocks let go, kept to take the next rows: a reader that lets go as
+    // it goes does not allocate and give back a block for every 512 rows.
+    std::vector<std::unique_ptr<Block>> spareBlocks_;
     std::vector<TextColumn> textColumns_;
     std::deque<QString> texts_;   // a deque never moves what it holds as it grows
     std::deque<QByteArray> bytes_;
