@@ -97,8 +97,10 @@ void writeCsv(db::Query& query, const QStringList& columns, QIODevice& out)
     }
     write(out, header.join(',') + '\n');
 
+    // Row after row: the rows may still be arriving as they are written.
     QByteArray line;
-    for (int row = 0; row < query.recordCount(); ++row) {
+    for (query.first(); !query.eof(); query.next()) {
+        const int row = query.recNo();
         line.clear();
         for (size_t c = 0; c < indexes.size(); ++c) {
             if (c > 0)

@@ -18,7 +18,8 @@ PdfSummary writeReportPdf(payables::ReportQueries& queries, const payables::RunR
     const db::Query& rows = queries.Q_Relatorio;
     report::GenerationControl control;
     control.pageDone = [&](const report::Document& document) {
-        progress.pages(document.pageCount(), rows.recNo() + 1, rows.recordCount());
+        // The share done is known once every row has been read.
+        progress.pages(document.pageCount(), rows.recNo() + 1, rows.readingRows() ? 0 : rows.recordCount());
     };
     const std::shared_ptr<report::Document> document = layout.generate(&control);
     progress.finish(document->pageCount());

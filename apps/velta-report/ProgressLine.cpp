@@ -32,7 +32,12 @@ void ProgressLine::pages(int pageCount, int done, int total)
         return;
     sinceDraw_.restart();
     drawn_ = true;
-    const double fraction = total > 0 ? std::clamp(double(done) / total, 0.0, 1.0) : 0.0;
+    if (total <= 0) {
+        std::fprintf(out_, "\r%d página(s)", pageCount);
+        std::fflush(out_);
+        return;
+    }
+    const double fraction = std::clamp(double(done) / total, 0.0, 1.0);
     const int filled = static_cast<int>(fraction * kBarWidth);
     char bar[kBarWidth + 1];
     for (int i = 0; i < kBarWidth; ++i)

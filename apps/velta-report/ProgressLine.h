@@ -11,7 +11,7 @@ namespace velta_report {
 class ProgressLine {
 public:
     explicit ProgressLine(std::FILE* out);
-    // `done` of `total` rows read so far.
+    // `done` of `total` rows read so far; `total` 0 while still unknown.
     void pages(int pageCount, int done, int total);
     void message(const char* text);
     // Ends the bar's line.

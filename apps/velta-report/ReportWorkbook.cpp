@@ -130,8 +130,9 @@ void writeRows(db::Query& rows, xlsx::Workbook& book, const Formats& f)
                                      sheet.writeText(0, c, columns[c], f.bold);
                              });
 
-    const int count = rows.recordCount();
-    for (int r = 0; r < count; ++r) {
+    // Row after row: the rows may still be arriving as they are written.
+    for (rows.first(); !rows.eof(); rows.next()) {
+        const int r = rows.recNo();
         const auto [sheet, row] = series.next();
         for (int c = 0; c < static_cast<int>(index.size()); ++c) {
             const db::Variant& v = rows.value(r, index[static_cast<size_t>(c)]);
@@ -350,12 +351,13 @@ void writeParameters(const RunRecord& run, int rowCount, const GroupTotals& gran
 
 void writeReportWorkbook(db::Query& rows, const RunRecord& run, std::unique_ptr<files::OutputFile> output)
 {
-    const std::vector<GroupTotals> totals = payables::computeTotals(rows, run.filter.quebra);
     // Rows go to disk as they are written: a large report does not have to
     // fit in memory cell by cell.
     xlsx::Workbook book(std::move(output), xlsx::Workbook::Options{.constantMemory = true});
     const Formats formats(book);
     writeRows(rows, book, formats);
+    // From the rows held, once they have all been written.
+    const std::vector<GroupTotals> totals = payables::computeTotals(rows, run.filter.quebra);
     writeTotals(totals, book.addSheet(QStringLiteral("Totais")), formats);
     writeParameters(run, rows.recordCount(), totals.back(), book.addSheet(QStringLiteral("Parâmetros")), formats);
     book.commit();

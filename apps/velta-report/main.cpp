@@ -125,6 +125,11 @@ int run(ReportRequest& request)
     const QDateTime startedAt = QDateTime::currentDateTime();
     QElapsedTimer statement;
     statement.start();
+    // The rows are read on a thread of their own while the output takes
+    // those already read. The CSV and the PDF go through them once; the
+    // workbook comes back to them for its totals.
+    queries.Q_Relatorio.setReading(request.formato == velta_report::Formato::Xlsx ? db::Query::Reading::Ahead
+                                                                                 : db::Query::Reading::AheadOnce);
     payables::RunResult result;
     try {
         result = payables::runReport(queries, filter);
@@ -133,21 +138,25 @@ int run(ReportRequest& request)
         return kRefused;
     }
 
+    // Until the first rows: the rest of the statement's rows come while the
+    // output is made.
     const double statementSeconds = statement.nsecsElapsed() / 1e9;
-    const QString rowsWritten = QStringLiteral("%1 linha(s) gravada(s) em %2 (consulta: %3 s)")
-                                    .arg(queries.Q_Relatorio.recordCount())
-                                    .arg(shownName(request))
-                                    .arg(statementSeconds, 0, 'f', 2);
+    const auto rowsWritten = [&] {
+        return QStringLiteral("%1 linha(s) gravada(s) em %2 (consulta: %3 s)")
+            .arg(queries.Q_Relatorio.recordCount())
+            .arg(shownName(request))
+            .arg(statementSeconds, 0, 'f', 2);
+    };
     switch (request.formato) {
     case velta_report::Formato::Csv:
         writeCsvFile(queries.Q_Relatorio, *output);
-        writeSummary(request, rowsWritten);
+        writeSummary(request, rowsWritten());
         break;
     case velta_report::Formato::Xlsx:
         velta_report::writeReportWorkbook(
             queries.Q_Relatorio, {databaseShown(request.dbDir), startedAt, filter, result},
             std::move(output));
-        writeSummary(request, rowsWritten);
+        writeSummary(request, rowsWritten());
         break;
     case velta_report::Formato::Pdf: {
         const velta_report::PdfSummary pdf = velta_report::writeReportPdf(queries, result, *output);

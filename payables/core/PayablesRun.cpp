@@ -78,8 +78,16 @@ ReportQueries::ReportQueries()
     Q_ValidarEmpresa.paramByName(QStringLiteral("codigo_empresa")).setValue(db::ParamType::Float, db::Variant::null());
 }
 
-RunSnapshot::RunSnapshot(ReportQueries& queries) : snapshot_(queries.Q_Relatorio.database().connection())
+RunSnapshot::RunSnapshot(ReportQueries& queries) : database_(queries.Q_Relatorio.database())
 {
+    const std::lock_guard turn(database_.statementTurn());
+    snapshot_.emplace(database_.connection());
+}
+
+RunSnapshot::~RunSnapshot()
+{
+    const std::lock_guard turn(database_.statementTurn());
+    snapshot_.reset();
 }
 
 LayoutControls controlsOf(const PayablesFilter& filter)

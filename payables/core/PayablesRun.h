@@ -39,9 +39,15 @@ struct ReportQueries {
 class RunSnapshot {
 public:
     explicit RunSnapshot(ReportQueries& queries);
+    ~RunSnapshot();
+    RunSnapshot(const RunSnapshot&) = delete;
+    RunSnapshot& operator=(const RunSnapshot&) = delete;
 
 private:
-    db::ReadSnapshot snapshot_;
+    db::Database& database_;
+    // Begun and ended in the connection's turn: the report's rows may still
+    // be read ahead on a thread of their own when a run stops early.
+    std::optional<db::ReadSnapshot> snapshot_;
 };
 
 // The texts of the layouts' page header, the same in both layouts.

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 struct VeltaDbHandle;
@@ -60,6 +61,11 @@ public:
     // Closes every query that is open on this object.
     void closeDatasets();
 
+    // Statements on the connection take turns: a query reading ahead steps
+    // its cursor on a thread of its own between the caller's statements.
+    // Whatever runs on connection() outside a Query takes it too.
+    std::recursive_mutex& statementTurn() { return statementTurn_; }
+
 private:
     friend class Query;
     void attach(Query* q);
@@ -73,6 +79,7 @@ private:
     Connection* borrowed_ = nullptr;
     Connection* current_ = nullptr;
     std::vector<Query*> openQueries_;
+    std::recursive_mutex statementTurn_;
 };
 
 // Wraps a host's native handle in a connection object of the right driver

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Error.h"
+#include "QueryReadAhead.h"
 
 #include <algorithm>
 
@@ -97,10 +98,13 @@ void Query::open()
     if (beforeOpen)
         beforeOpen(*this);
     Database& db = database();
+    std::unique_lock turn(db.statementTurn());
     std::unique_ptr<Cursor> cursor = db.connection().execute(sqlText(), params_.toBound());
     const std::vector<ColumnInfo>& columns = cursor->columns();
-    if (columns.empty())
+    if (columns.empty()) {
+        cursor.reset();
         throw Error(QStringLiteral("O comando não retorna registros"));
+    }
 
     fields_.clear();
     fieldsByName_.clear();
@@ -117,14 +121,27 @@ void Query::open()
         if (!fieldsByName_.contains(columns[i].name))
             fieldsByName_.insert(columns[i].name, fieldsByFoldedName_.value(folded));
     }
-    std::vector<Variant> row;
-    while (cursor->fetch(row))
-        rows_.append(row);
+    if (reading_ == Reading::Whole) {
+        std::vector<Variant> row;
+        while (cursor->fetch(row))
+            rows_.append(row);
+        cursor.reset();
+    } else {
+        turn.unlock();
+        ahead_ = std::make_unique<QueryReadAhead>(std::move(cursor), db.statementTurn());
+    }
+    letsGo_ = reading_ == Reading::AheadOnce;
 
     active_ = true;
     openOn_ = &db;
     db.attach(this);
-    first();
+    try {
+        first();
+    } catch (...) {
+        // Failed in the first rows read ahead: closed, as when read whole.
+        close();
+        throw;
+    }
     if (afterOpen)
         afterOpen(*this);
 }
@@ -133,6 +150,7 @@ void Query::execSql()
 {
     close();
     Database& db = database();
+    const std::lock_guard turn(db.statementTurn());
     Connection& connection = db.connection();
     connection.execute(sqlText(), params_.toBound());
     rowsAffected_ = connection.rowsAffected();
@@ -143,6 +161,7 @@ void Query::close()
     if (!active_)
         return;
     active_ = false;
+    ahead_.reset();
     if (openOn_)
         openOn_->detach(this);
     openOn_ = nullptr;
@@ -187,6 +206,45 @@ Field& Query::fieldByName(const QString& name)
     throw Error(QStringLiteral("Campo '%1' não encontrado").arg(name));
 }
 
+bool Query::hasRow(int row) const
+{
+    while (row >= rows_.rowCount()) {
+        if (!ahead_)
+            return false;
+        if (!ahead_->moveInto(rows_, true))
+            ahead_.reset();
+    }
+    return row >= 0;
+}
+
+void Query::readAll() const
+{
+    while (ahead_) {
+        if (!ahead_->moveInto(rows_, true))
+            ahead_.reset();
+    }
+}
+
+int Query::recordCount() const
+{
+    readAll();
+    return rows_.rowCount();
+}
+
+int Query::rowsRead() const
+{
+    if (ahead_ && !ahead_->moveInto(rows_, false))
+        ahead_.reset();
+    return rows_.rowCount();
+}
+
+// The cursor never comes back further than the row before the current one.
+void Query::leftBehind()
+{
+    if (letsGo_)
+        rows_.releaseBefore(current_ - 1);
+}
+
 void Query::first()
 {
     moveTo(0);
@@ -200,9 +258,10 @@ void Query::last()
 void Query::next()
 {
     requireActive("next");
-    if (current_ + 1 < recordCount()) {
+    if (hasRow(current_ + 1)) {
         ++current_;
         bof_ = false;
+        leftBehind();
     } else {
         eof_ = true;
     }
@@ -222,24 +281,30 @@ void Query::prior()
 void Query::moveTo(int row)
 {
     requireActive("posicionar");
-    if (rows_.isEmpty()) {
+    if (!hasRow(0)) {
         current_ = -1;
         eof_ = bof_ = true;
         return;
     }
-    current_ = std::clamp(row, 0, recordCount() - 1);
+    const int target = row <= 0 ? 0 : hasRow(row) ? row : recordCount() - 1;
+    if (target < rows_.firstHeldRow())
+        throw Error(QStringLiteral("O registro %1 já foi descartado").arg(target));
+    current_ = target;
     bof_ = current_ == 0;
     eof_ = false;
+    leftBehind();
 }
 
 Variant Query::value(int row, int column) const
 {
+    hasRow(row);
     return rows_.value(row, column);
 }
 
 void Query::setValue(int row, int column, const Variant& v)
 {
     requireActive("alterar");
+    hasRow(row);
     rows_.setValue(row, column, v);
 }
 

@@ -16,6 +16,7 @@ namespace db {
 
 class Database;
 class Query;
+class QueryReadAhead;
 
 // One column of an open query, read at the query's current row.
 class Field {
@@ -54,6 +55,22 @@ private:
 // read into memory (which a caller may edit).
 class Query {
 public:
+    // How open() reads the rows.
+    enum class Reading {
+        // Every row before open() returns.
+        Whole,
+        // On a thread of its own, while the caller goes through the rows
+        // already read: moving to a row waits for that row only, counting
+        // the rows waits for the last. A database error in the middle of the
+        // rows is thrown where the caller moves on to them.
+        Ahead,
+        // As Ahead, for a caller that goes through the rows once, forwards,
+        // stepping back at most to the row before the current one: the rows
+        // before that are let go as it moves on, and reading them again is
+        // an error.
+        AheadOnce,
+    };
+
     explicit Query(QString databaseName = QStringLiteral("Data_Base"));
     ~Query();
     Query(const Query&) = delete;
@@ -78,6 +95,10 @@ public:
     std::function<void(Query&)> beforeOpen;
     std::function<void(Query&)> afterOpen;
 
+    // Takes effect at the next open(); closing or changing the SQL keeps it.
+    void setReading(Reading reading) { reading_ = reading; }
+    Reading reading() const { return reading_; }
+
     void open();
     void execSql();
     void close();
@@ -98,8 +119,13 @@ public:
     void last();
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
-    bool isEmpty() const { return rows_.isEmpty(); }
-    int recordCount() const { return rows_.rowCount(); }
+    bool isEmpty() const { return !hasRow(0); }
+    // Waits for the last row while rows are still being read.
+    int recordCount() const;
+    // The rows read so far, without waiting; all of them once
+    // readingRows() is false.
+    int rowsRead() const;
+    bool readingRows() const { return ahead_ != nullptr; }
     int recNo() const { return current_; }          // 0-based; -1 when empty
     void moveTo(int row);
 
@@ -115,6 +141,10 @@ private:
     friend class Database;
     void sqlChanged();
     void requireActive(const char* what) const;
+    // Whether `row` exists, waiting for it while rows are being read.
+    bool hasRow(int row) const;
+    void readAll() const;
+    void leftBehind();
 
     QString databaseName_;
     QStringList sql_;
@@ -126,7 +156,11 @@ private:
     // Field indexes by name as the statement spells it, and case-folded.
     QHash<QString, int> fieldsByName_;
     QHash<QString, int> fieldsByFoldedName_;
-    RowStore rows_;
+    Reading reading_ = Reading::Whole;
+    bool letsGo_ = false; // AheadOnce at this open
+    // Filled as the caller asks for rows, also through const members.
+    mutable RowStore rows_;
+    mutable std::unique_ptr<QueryReadAhead> ahead_;
     int current_ = -1;
     bool eof_ = true;
     bool bof_ = true;

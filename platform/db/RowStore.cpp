@@ -2,16 +2,13 @@
 
 #include "Error.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 
 namespace db {
 
 namespace {
-
-// Rows per block: large enough that the blocks' own bookkeeping is nothing
-// next to the values, small enough that a short result does not reserve much.
-constexpr int kBlockRows = 512;
 
 // A column that has seen this many texts, most of them new, stops sharing:
 // looking up every value would cost time and the lookup table memory for no gain.
@@ -35,6 +32,8 @@ void RowStore::reset(int columns)
     columns_ = columns;
     rows_ = 0;
     blocks_.clear();
+    released_ = 0;
+    spareBlocks_.clear(); // sized for the columns before
     textColumns_.assign(static_cast<size_t>(columns), TextColumn{});
     texts_.clear();
     bytes_.clear();
@@ -97,14 +96,20 @@ uint64_t RowStore::encode(int column, const Variant& v)
     }
 }
 
-void RowStore::append(const std::vector<Variant>& row)
+void RowStore::append(std::span<const Variant> row)
 {
     if (static_cast<int>(row.size()) != columns_)
         throw Error(QStringLiteral("Registro com %1 campo(s) onde se esperavam %2").arg(row.size()).arg(columns_));
     if (rows_ == std::numeric_limits<int>::max())
         throw Error(QStringLiteral("Registros demais para manter em memória"));
-    if (rows_ % kBlockRows == 0)
-        blocks_.push_back(std::make_unique<Block>(columns_));
+    if (rows_ % kBlockRows == 0) {
+        if (spareBlocks_.empty()) {
+            blocks_.push_back(std::make_unique<Block>(columns_));
+        } else {
+            blocks_.push_back(std::move(spareBlocks_.back()));
+            spareBlocks_.pop_back();
+        }
+    }
     Block& block = *blocks_.back();
     const size_t start = static_cast<size_t>(rows_ % kBlockRows) * columns_;
     for (int c = 0; c < columns_; ++c) {
@@ -118,6 +123,20 @@ void RowStore::checkPlace(int row, int column) const
 {
     if (row < 0 || row >= rows_ || column < 0 || column >= columns_)
         throw Error(QStringLiteral("Posição fora dos registros: linha %1, campo %2").arg(row).arg(column));
+    if (row < firstHeldRow())
+        throw Error(QStringLiteral("O registro %1 já foi descartado").arg(row));
+}
+
+void RowStore::releaseBefore(int row)
+{
+    const int whole = std::clamp(row, 0, rows_) / kBlockRows;
+    constexpr size_t kSpareBlocks = 4;
+    for (; released_ < whole; ++released_) {
+        std::unique_ptr<Block>& block = blocks_[static_cast<size_t>(released_)];
+        if (spareBlocks_.size() < kSpareBlocks)
+            spareBlocks_.push_back(std::move(block));
+        block.reset();
+    }
 }
 
 Variant RowStore::value(int row, int column) const

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace db {
@@ -31,15 +32,28 @@ public:
     bool isEmpty() const { return rows_ == 0; }
 
     // Adds a row of columnCount() values.
-    void append(const std::vector<Variant>& row);
-    // Throws db::Error outside the rows and columns held.
+    void append(std::span<const Variant> row);
+    void append(const std::vector<Variant>& row) { append(std::span<const Variant>(row)); }
+    // Throws db::Error outside the rows and columns held, and for a row
+    // already let go.
     Variant value(int row, int column) const;
     void setValue(int row, int column, const Variant& v);
+
+    // Lets go of the rows before `row`, whole blocks of them, for a reader
+    // that never comes back to them; their texts stay held. Rows are still
+    // counted and numbered as before.
+    void releaseBefore(int row);
+    // The first row still held (0 unless rows were let go).
+    int firstHeldRow() const { return released_ * kBlockRows; }
 
     // Drops every row; the store then takes rows of `columns` values.
     void reset(int columns);
 
 private:
+    // Rows per block: large enough that the blocks' own bookkeeping is nothing
+    // next to the values, small enough that a short result does not reserve much.
+    static constexpr int kBlockRows = 512;
+
     // kBlockRows rows of kinds and of payloads, row after row.
     struct Block {
         explicit Block(int columns);
@@ -67,6 +81,10 @@ private:
     int columns_ = 0;
     int rows_ = 0;
     std::vector<std::unique_ptr<Block>> blocks_;
+    int released_ = 0; // blocks let go from the front
+    // Blocks let go, kept to take the next rows: a reader that lets go as
+    // it goes does not allocate and give back a block for every 512 rows.
+    std::vector<std::unique_ptr<Block>> spareBlocks_;
     std::vector<TextColumn> textColumns_;
     std::deque<QString> texts_;   // a deque never moves what it holds as it grows
     std::deque<QByteArray> bytes_;

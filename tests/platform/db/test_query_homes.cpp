@@ -274,6 +274,194 @@ TEST_P(QueryOnEachHome, StatementsNestedBeyondTheLimitAreRefusedNotOverflowed)
     }
 }
 
+// Every row of an open query as text, kind and value, walked with the cursor
+// from its first row.
+std::vector<std::string> walkedRows(db::Query& q)
+{
+    std::vector<std::string> rows;
+    for (q.first(); !q.eof(); q.next()) {
+        std::string row;
+        for (int c = 0; c < q.fieldCount(); ++c) {
+            const db::Variant v = q.field(c).value();
+            row += std::string(db::typeName(v.type())) + ":" + v.toString().toStdString() + "|";
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+constexpr db::Query::Reading kReadingAhead[] = {db::Query::Reading::Ahead, db::Query::Reading::AheadOnce};
+
+const char* readingName(db::Query::Reading r)
+{
+    return r == db::Query::Reading::Ahead ? "Ahead" : r == db::Query::Reading::AheadOnce ? "AheadOnce" : "Whole";
+}
+
+TEST_P(QueryOnEachHome, RowsReadAheadAreTheRowsReadWhole)
+{
+    struct Case {
+        const char* what;
+        const char* sql;
+        int rows;
+    };
+    const Case cases[] = {
+        {"no row", "SELECT NOME, CODIGO_BANCO FROM VELTA_FIN.BANCO WHERE CODIGO_BANCO = 0", 0},
+        {"one row", "SELECT NOME, CODIGO_BANCO FROM VELTA_FIN.BANCO WHERE CODIGO_BANCO = 341", 1},
+        // Many batches and row blocks; a text that repeats, a null amount.
+        {"30,001 rows", "SELECT GRUPO, VALOR, 'grupo ' || GRUPO TEXTO FROM VELTA_FIN.VALORES", 30001},
+    };
+    for (const Case& c : cases) {
+        db::Query whole;
+        whole.setSqlText(QString::fromUtf8(c.sql));
+        whole.open();
+        const std::vector<std::string> expected = walkedRows(whole);
+        ASSERT_EQ(static_cast<int>(expected.size()), c.rows) << c.what;
+        for (const db::Query::Reading reading : kReadingAhead) {
+            db::Query q;
+            q.setReading(reading);
+            q.setSqlText(QString::fromUtf8(c.sql));
+            q.open();
+            EXPECT_EQ(q.isEmpty(), c.rows == 0) << c.what << " " << readingName(reading);
+            EXPECT_EQ(walkedRows(q), expected) << c.what << " " << readingName(reading);
+            EXPECT_EQ(q.recordCount(), c.rows) << c.what << " " << readingName(reading);
+            EXPECT_FALSE(q.readingRows());
+        }
+        // Counting first waits for the last row, and the rows stay.
+        db::Query counted;
+        counted.setReading(db::Query::Reading::Ahead);
+        counted.setSqlText(QString::fromUtf8(c.sql));
+        counted.open();
+        EXPECT_EQ(counted.recordCount(), c.rows) << c.what;
+        if (c.rows > 0) {
+            counted.last();
+            EXPECT_EQ(counted.recNo(), c.rows - 1) << c.what;
+        }
+        EXPECT_EQ(walkedRows(counted), expected) << c.what;
+    }
+}
+
+TEST_P(QueryOnEachHome, AnErrorAfterManyRowsReachesTheReaderAndNoShortResult)
+{
+    // The last row of VALORES (group 9) divides by zero, after 30,000 rows.
+    const QString sql = QStringLiteral("SELECT GRUPO, 1 / (GRUPO - 9) INVERSO FROM VELTA_FIN.VALORES");
+    for (const db::Query::Reading reading : {db::Query::Reading::Whole, db::Query::Reading::Ahead,
+                                             db::Query::Reading::AheadOnce}) {
+        for (const bool countFirst : {false, true}) {
+            db::Query q;
+            q.setReading(reading);
+            q.setSqlText(sql);
+            int code = 0;
+            int walked = 0;
+            try {
+                q.open();
+                if (countFirst)
+                    q.recordCount();
+                for (q.first(); !q.eof(); q.next())
+                    ++walked;
+            } catch (const db::Error& e) {
+                code = e.oracleCode();
+            }
+            EXPECT_EQ(code, 1476) << readingName(reading) << (countFirst ? ", counted first" : "") << ": " << walked
+                                  << " rows walked and no error";
+            // The same query opens again and fails the same way.
+            q.close();
+            EXPECT_THROW(
+                {
+                    q.open();
+                    q.recordCount();
+                },
+                db::Error)
+                << readingName(reading);
+        }
+    }
+    // The connection serves the next statement.
+    db::Query after;
+    after.setSqlText(QStringLiteral("SELECT COUNT(*) N FROM VELTA_FIN.BANCO"));
+    after.open();
+    EXPECT_EQ(after.fieldByName("N").asInteger(), 3);
+}
+
+TEST_P(QueryOnEachHome, StatementsRunWhileRowsAreReadAheadOnTheSameConnection)
+{
+    const QString sql = QStringLiteral("SELECT GRUPO, VALOR FROM VELTA_FIN.VALORES");
+    db::Query whole;
+    whole.setSqlText(sql);
+    whole.open();
+    const std::vector<std::string> expected = walkedRows(whole);
+    whole.close();
+
+    db::Query q;
+    q.setReading(db::Query::Reading::AheadOnce);
+    q.setSqlText(sql);
+    q.open();
+    std::vector<std::string> rows;
+    int banks = 3;
+    for (q.first(); !q.eof(); q.next()) {
+        std::string row;
+        for (int c = 0; c < q.fieldCount(); ++c)
+            row += std::string(db::typeName(q.field(c).value().type())) + ":" + q.field(c).asString().toStdString() + "|";
+        rows.push_back(row);
+        // Now and then, as a layout's print handlers do: a write and a read.
+        if (rows.size() % 7000 == 5) {
+            db::Query insert;
+            insert.setSqlText(QStringLiteral("INSERT INTO VELTA_FIN.BANCO VALUES (:C, 'Banco novo')"));
+            insert.paramByName("C").setAsInteger(1000 + banks);
+            insert.execSql();
+            EXPECT_EQ(insert.rowsAffected(), 1);
+            ++banks;
+            db::Query count;
+            count.setSqlText(QStringLiteral("SELECT COUNT(*) N FROM VELTA_FIN.BANCO"));
+            count.open();
+            EXPECT_EQ(count.fieldByName("N").asInteger(), banks);
+        }
+    }
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(banks, 3 + 5);
+}
+
+TEST_P(QueryOnEachHome, ClosingWhileRowsAreReadAheadStopsTheReading)
+{
+    for (const int taken : {0, 1, 300, 5000}) {
+        db::Query q;
+        q.setReading(db::Query::Reading::Ahead);
+        q.setSqlText(QStringLiteral("SELECT GRUPO, VALOR FROM VELTA_FIN.VALORES"));
+        q.open();
+        for (int i = 0; i < taken; ++i)
+            q.next();
+        q.close();
+        EXPECT_FALSE(q.readingRows());
+        // The connection serves the next statement at once, and the query
+        // opens again from its first row.
+        db::Query count;
+        count.setSqlText(QStringLiteral("SELECT COUNT(*) N FROM VELTA_FIN.VALORES"));
+        count.open();
+        EXPECT_EQ(count.fieldByName("N").asInteger(), 30001) << taken;
+        q.open();
+        EXPECT_EQ(q.recNo(), 0);
+        EXPECT_EQ(q.recordCount(), 30001) << taken;
+    }
+}
+
+TEST_P(QueryOnEachHome, ReadingOnceLetsGoOfTheRowsLeftBehind)
+{
+    db::Query q;
+    q.setReading(db::Query::Reading::AheadOnce);
+    q.setSqlText(QStringLiteral("SELECT GRUPO, VALOR FROM VELTA_FIN.VALORES"));
+    q.open();
+    q.moveTo(5000);
+    const db::Variant here = q.value(5000, 1);
+    // One row back, where a layout prints a group's footer, is still there.
+    q.moveTo(4999);
+    q.next();
+    EXPECT_EQ(q.recNo(), 5000);
+    EXPECT_EQ(q.fieldByName("VALOR").value(), here);
+    EXPECT_THROW(q.value(0, 0), db::Error);
+    EXPECT_THROW(q.moveTo(100), db::Error);
+    q.moveTo(1000000);
+    EXPECT_EQ(q.recNo(), 30000);
+    EXPECT_EQ(q.recordCount(), 30001);
+}
+
 INSTANTIATE_TEST_SUITE_P(Homes, QueryOnEachHome, ::testing::ValuesIn(testsupport::everyHome()),
                          testsupport::HomeName());
 

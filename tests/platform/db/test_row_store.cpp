@@ -106,4 +106,39 @@ TEST(RowStore, RefusesPlacesOutsideAndRowsOfAnotherWidth)
     EXPECT_EQ(store.value(0, 0).toInt32(), 3);
 }
 
+// Rows let go from the front go in whole blocks: the rows after them read
+// back as stored, and so do their texts shared with rows let go; reading a
+// row let go is an error, never another row's value.
+TEST(RowStore, RowsLetGoFromTheFrontLeaveTheRestIntact)
+{
+    db::RowStore store(2);
+    const auto rowOf = [](int r) {
+        return std::vector<Variant>{Variant::fromString(QStringLiteral("fornecedor %1").arg(r % 3)),
+                                    Variant::fromDouble(r)};
+    };
+    for (int r = 0; r < 1500; ++r)
+        store.append(rowOf(r));
+    store.releaseBefore(1100);
+    EXPECT_EQ(store.firstHeldRow(), 1024) << "the block that holds row 1100 stays whole";
+    for (int r = 1500; r < 2100; ++r)
+        store.append(rowOf(r));
+    EXPECT_EQ(store.rowCount(), 2100);
+    for (int r : {1024, 1100, 1535, 1536, 2099}) {
+        EXPECT_EQ(store.value(r, 0), rowOf(r)[0]) << r;
+        EXPECT_EQ(store.value(r, 1), rowOf(r)[1]) << r;
+    }
+    for (int r : {0, 511, 1023})
+        EXPECT_THROW(store.value(r, 0), db::Error) << r;
+    store.releaseBefore(2100);
+    EXPECT_EQ(store.firstHeldRow(), 2048);
+    store.releaseBefore(10); // never back
+    EXPECT_EQ(store.firstHeldRow(), 2048);
+    store.append(rowOf(2100));
+    EXPECT_EQ(store.value(2100, 1).toDouble(), 2100);
+    store.reset(2);
+    EXPECT_EQ(store.firstHeldRow(), 0);
+    store.append(rowOf(7));
+    EXPECT_EQ(store.value(0, 0), rowOf(7)[0]);
+}
+
 } // namespace
