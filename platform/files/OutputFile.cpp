@@ -266,16 +266,23 @@ QString temporaryName(const QString& targetName)
     return prefix + QLatin1Char('.') + random + QStringLiteral(".part");
 }
 
-// Creates a new file beside `folder`'s others; the umask gives its permissions.
-int createTemporary(const QString& folder, const QString& targetName, QString& path, int& error)
+// Creates a new file beside `folder`'s others; the umask gives its
+// permissions. Its name is armed for an interrupt before the file exists: an
+// interrupt just after the creation would otherwise leave it behind.
+int createTemporary(const QString& folder, const QString& targetName, QString& path, int& slot, int& error)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         path = QDir(folder).filePath(temporaryName(targetName));
-        const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const QByteArray nativePath = native(path);
+        slot = armSlot(nativePath);
+        const int fd = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
             return fd;
-        if (errno != EEXIST) {
-            error = errno;
+        const int openError = errno;
+        disarmSlot(slot);
+        slot = -1;
+        if (openError != EEXIST) {
+            error = openError;
             return -1;
         }
     }
@@ -335,13 +342,12 @@ public:
     void openTemporary(const QString& folder, const QString& name)
     {
         int error = 0;
-        fd = createTemporary(folder, name, temporary, error);
+        fd = createTemporary(folder, name, temporary, slot, error);
         if (fd < 0) {
             temporary.clear();
             fail(reasonOf(error));
         }
         ownsFd = true;
-        slot = armSlot(native(temporary));
     }
 
     QString given;
