@@ -286,13 +286,14 @@ TEST_P(VeltaReportTool, TerminatedPdfRunLeavesNoPartialFile)
     ASSERT_TRUE(p.waitForFinished(60000));
     const QStringList parts = QDir(home_->path(QString())).entryList({QStringLiteral("interrupted.pdf.*")});
     EXPECT_TRUE(parts.isEmpty()) << parts.join(QLatin1Char(' ')).toStdString();
-    if (p.exitStatus() == QProcess::CrashExit) {
-        EXPECT_FALSE(QFile::exists(file));
-    } else {
-        QFile pdf(file);
-        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(pdf.readAll().trimmed().endsWith("%%EOF"));
-    }
+    // Killed before its file was in place: no file. Killed in the moment
+    // between putting the file in place and exiting, or finished before the
+    // signal: the whole report.
+    if (p.exitStatus() == QProcess::CrashExit && !QFile::exists(file))
+        return;
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().trimmed().endsWith("%%EOF"));
 }
 
 TEST_P(VeltaReportTool, BrokenDatabaseExitsThreeAndLeavesNoFile)
