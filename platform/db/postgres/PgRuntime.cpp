@@ -356,6 +356,13 @@ BEGIN
   RAISE EXCEPTION USING ERRCODE = '22007', MESSAGE = 'ORA-' || code || ': ' || message;
 END $f$;
 
+-- The first of `names` written at `pos` of `s` (its place in the list), or
+-- NULL: the month and day names TO_DATE reads.
+CREATE OR REPLACE FUNCTION velta_ora.name_at(s text, pos integer, names text[]) RETURNS integer
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $f$
+  SELECT min(j) FROM generate_subscripts(names, 1) AS j WHERE substr(s, pos, length(names[j])) = names[j]
+$f$;
+
 -- TO_DATE(text, model) element by element, as strict as Oracle: the
 -- elements TO_CHAR prints, Portuguese names, any run of separators for a
 -- separator of the model, defaults (this month, this year, day 1) for what
@@ -488,13 +495,7 @@ BEGIN
         pm := left(found, 1) = 'P';
         pos := pos + length(found);
       WHEN 'MONTH', 'MON' THEN
-        k := NULL;
-        FOR j IN 1..24 LOOP
-          IF substr(s, pos, length(month_names[j])) = month_names[j] THEN
-            k := j;
-            EXIT;
-          END IF;
-        END LOOP;
+        k := velta_ora.name_at(s, pos, month_names);
         IF k IS NULL THEN
           RETURN velta_ora.date_error('01843', 'mês inválido');
         END IF;
@@ -502,13 +503,7 @@ BEGIN
         pos := pos + length(month_names[k]);
       WHEN 'DAY', 'DY' THEN
         -- The week day is read for its spelling, not checked against the date.
-        k := NULL;
-        FOR j IN 1..14 LOOP
-          IF substr(s, pos, length(day_names[j])) = day_names[j] THEN
-            k := j;
-            EXIT;
-          END IF;
-        END LOOP;
+        k := velta_ora.name_at(s, pos, day_names);
         IF k IS NULL THEN
           RETURN velta_ora.date_error('01846', 'não é um dia da semana válido');
         END IF;
