@@ -41,8 +41,8 @@ void RowBatch::writeRow(int index, Sheet& sheet, int row) const
     }
 }
 
-SeriesWriter::SeriesWriter(SheetSeries& series)
-    : series_(series), threaded_(QThread::idealThreadCount() > 1)
+SeriesWriter::SeriesWriter(SheetSeries& series, Threading threading)
+    : series_(series), threaded_(threading == Threading::WhenCores && QThread::idealThreadCount() > 1)
 {
     if (threaded_)
         thread_ = std::jthread([this] { run(); });

@@ -59,7 +59,11 @@ private:
 // gave up), it stops after the batch being written and drops the rest.
 class SeriesWriter {
 public:
-    explicit SeriesWriter(SheetSeries& series);
+    enum class Threading {
+        WhenCores, // a thread of its own on a machine with a second core
+        Never,     // on the caller's thread, as the batches come
+    };
+    explicit SeriesWriter(SheetSeries& series, Threading threading = Threading::WhenCores);
     ~SeriesWriter();
     SeriesWriter(const SeriesWriter&) = delete;
     SeriesWriter& operator=(const SeriesWriter&) = delete;
