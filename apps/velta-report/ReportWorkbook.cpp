@@ -5,6 +5,7 @@
 #include "platform/db/DateTime.h"
 #include "platform/db/Query.h"
 #include "platform/files/OutputFile.h"
+#include "platform/xlsx/SeriesWriter.h"
 #include "platform/xlsx/SheetSeries.h"
 #include "platform/xlsx/Workbook.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 namespace velta_report {
@@ -80,10 +82,15 @@ private:
     std::vector<int> widths_;
 };
 
+QString earlyDateText(double days)
+{
+    return db::dateTimeFromDays(days).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+}
+
 void writeDate(xlsx::Sheet& sheet, int row, int column, double days, const Formats& f, FittedWidths& widths)
 {
     if (days < xlsx::kFirstFaithfulDateSerial) {
-        const QString text = db::dateTimeFromDays(days).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        const QString text = earlyDateText(days);
         sheet.writeText(row, column, text);
         widths.see(column, static_cast<int>(text.size()));
         return;
@@ -93,8 +100,30 @@ void writeDate(xlsx::Sheet& sheet, int row, int column, double days, const Forma
     widths.see(column, withTime ? 19 : 10);
 }
 
+// A column's texts in UTF-8: rows come sorted by company and supplier, so a
+// text often repeats the row before and is converted once for the run of
+// rows that share it.
+class Utf8Texts {
+public:
+    std::string_view of(const QString& text)
+    {
+        if (!held_ || text != last_) {
+            last_ = text;
+            utf8_ = text.toUtf8();
+            held_ = true;
+        }
+        return {utf8_.constData(), static_cast<size_t>(utf8_.size())};
+    }
+
+private:
+    QString last_;
+    QByteArray utf8_;
+    bool held_ = false;
+};
+
 // The rows under a frozen, filtered header, on "Relatório" and, past a
-// sheet's limit, on "Relatório (2)" and on.
+// sheet's limit, on "Relatório (2)" and on. The rows are converted here and
+// written by the series' writer meanwhile.
 void writeRows(db::Query& rows, xlsx::Workbook& book, const Formats& f)
 {
     enum class Kind { Text, Amount, Whole, Date };
@@ -129,39 +158,62 @@ void writeRows(db::Query& rows, xlsx::Workbook& book, const Formats& f)
                                  for (int c = 0; c < columns.size(); ++c)
                                      sheet.writeText(0, c, columns[c], f.bold);
                              });
+    std::vector<Utf8Texts> texts(index.size());
 
-    // Row after row: the rows may still be arriving as they are written.
-    for (rows.first(); !rows.eof(); rows.next()) {
-        const int r = rows.recNo();
-        const auto [sheet, row] = series.next();
-        for (int c = 0; c < static_cast<int>(index.size()); ++c) {
-            const db::Variant& v = rows.value(r, index[static_cast<size_t>(c)]);
-            if (v.isEmptyOrNull())
-                continue;
-            switch (kinds[static_cast<size_t>(c)]) {
-            case Kind::Date:
-                writeDate(sheet, row, c, v.toDateTime(), f, widths);
-                break;
-            case Kind::Amount: {
-                const double value = v.toDouble();
-                sheet.writeNumber(row, c, value, f.amount);
-                widths.see(c, shownLength(value, 2));
-                break;
+    {
+        // Declared after the series: stopped before it goes, should a row fail.
+        xlsx::SeriesWriter writer(series);
+        xlsx::RowBatch batch = writer.takeBatch();
+        constexpr int kBatchRows = 256;
+        // Row after row: the rows may still be arriving as they are written.
+        for (rows.first(); !rows.eof(); rows.next()) {
+            const int r = rows.recNo();
+            batch.beginRow();
+            for (int c = 0; c < static_cast<int>(index.size()); ++c) {
+                const db::Variant& v = rows.value(r, index[static_cast<size_t>(c)]);
+                if (v.isEmptyOrNull())
+                    continue;
+                switch (kinds[static_cast<size_t>(c)]) {
+                case Kind::Date: {
+                    const double days = v.toDateTime();
+                    if (days < xlsx::kFirstFaithfulDateSerial) {
+                        const QString text = earlyDateText(days);
+                        batch.text(c, texts[static_cast<size_t>(c)].of(text));
+                        widths.see(c, static_cast<int>(text.size()));
+                        break;
+                    }
+                    const bool withTime = hasTime(days);
+                    batch.number(c, days, withTime ? f.dateTime : f.date);
+                    widths.see(c, withTime ? 19 : 10);
+                    break;
+                }
+                case Kind::Amount: {
+                    const double value = v.toDouble();
+                    batch.number(c, value, f.amount);
+                    widths.see(c, shownLength(value, 2));
+                    break;
+                }
+                case Kind::Whole: {
+                    const double value = v.toDouble();
+                    batch.number(c, value, f.whole);
+                    widths.see(c, shownLength(value, 0));
+                    break;
+                }
+                case Kind::Text: {
+                    const QString text = v.toString();
+                    batch.text(c, texts[static_cast<size_t>(c)].of(text));
+                    widths.see(c, static_cast<int>(text.size()));
+                    break;
+                }
+                }
             }
-            case Kind::Whole: {
-                const double value = v.toDouble();
-                sheet.writeNumber(row, c, value, f.whole);
-                widths.see(c, shownLength(value, 0));
-                break;
-            }
-            case Kind::Text: {
-                const QString text = v.toString();
-                sheet.writeText(row, c, text);
-                widths.see(c, static_cast<int>(text.size()));
-                break;
-            }
+            if (batch.rowCount() == kBatchRows) {
+                writer.write(std::move(batch));
+                batch = writer.takeBatch();
             }
         }
+        writer.write(std::move(batch));
+        writer.finish();
     }
     series.finish();
     for (xlsx::Sheet* sheet : series.sheets())

@@ -31,6 +31,8 @@ using CellFormat = lxw_format;
 class Sheet {
 public:
     void writeText(int row, int column, const QString& text, CellFormat* format = nullptr);
+    // A text already in UTF-8, ended by a NUL; an empty one writes no cell.
+    void writeUtf8Text(int row, int column, const char* utf8, CellFormat* format = nullptr);
     void writeNumber(int row, int column, double value, CellFormat* format = nullptr);
     // Width in characters of the default font, as the spreadsheet counts it.
     void setColumnWidth(int column, double width);
