@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <cstring>
 #include <deque>
 #include <optional>
 
@@ -121,9 +122,54 @@ Kind kindOfOid(Oid type)
     }
 }
 
+// The digits text[from, from + count) as a number; -1 when one is no digit.
+int digitsAt(const char* text, int from, int count)
+{
+    int n = 0;
+    for (int i = from; i < from + count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+        n = n * 10 + (text[i] - '0');
+    }
+    return n;
+}
+
+// "2024-01-15" or "2024-01-15 10:30:00[.123456]": how the server prints
+// nearly every value of a date column, read without a pattern match (a
+// report reads hundreds of thousands of them); nothing for any other form.
+std::optional<double> parseCommonTimestamp(const char* text, std::size_t length)
+{
+    if ((length != 10 && length < 19) || text[4] != '-' || text[7] != '-')
+        return std::nullopt;
+    const int year = digitsAt(text, 0, 4), month = digitsAt(text, 5, 2), day = digitsAt(text, 8, 2);
+    const QDate date(year, month, day);
+    if (year < 0 || !date.isValid())
+        return std::nullopt;
+    int ms = 0;
+    if (length > 10) {
+        if (text[10] != ' ' || text[13] != ':' || text[16] != ':')
+            return std::nullopt;
+        const int hour = digitsAt(text, 11, 2), minute = digitsAt(text, 14, 2), second = digitsAt(text, 17, 2);
+        if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+            return std::nullopt;
+        ms = ((hour * 60 + minute) * 60 + second) * 1000;
+        if (length > 19) {
+            // A fraction of a second: its first three digits, as the pattern reads it.
+            const int places = static_cast<int>(length) - 20;
+            if (text[19] != '.' || places < 1 || digitsAt(text, 20, places) < 0)
+                return std::nullopt;
+            for (int i = 0, scale = 100; i < 3; ++i, scale /= 10)
+                ms += i < places ? (text[20 + i] - '0') * scale : 0;
+        }
+    }
+    return toDays(QDateTime(date, QTime::fromMSecsSinceStartOfDay(ms), Qt::UTC));
+}
+
 // "2024-01-15 10:30:00[.123456]" as the server prints a timestamp in ISO style.
 std::optional<double> parseTimestamp(const char* text)
 {
+    if (const std::optional<double> days = parseCommonTimestamp(text, std::strlen(text)))
+        return days;
     static const QRegularExpression form(
         QStringLiteral("^(\\d{4,})-(\\d{2})-(\\d{2})(?: (\\d{2}):(\\d{2}):(\\d{2})(?:\\.(\\d+))?)?"));
     const auto m = form.match(QString::fromLatin1(text));
