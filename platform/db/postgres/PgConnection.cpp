@@ -12,6 +12,7 @@
 #include <libpq-fe.h>
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -723,6 +724,7 @@ private:
                 wire.push_back(wireParam(s.paramKinds.at(k), p->value));
             }
         }
+        keepStatistics(s);
         std::vector<Oid> types;
         std::vector<const char*> values;
         std::vector<int> lengths;
@@ -763,8 +765,35 @@ private:
         return cursor;
     }
 
+    // The session's private tables (the key lists) have no statistics
+    // until they are analysed: the server would take a key list read by a
+    // query for a row or two, and plan the rows it filters as that few.
+    // A statement that writes one (any but a query) makes its statistics
+    // stale; a query that reads a stale one analyses it first, which takes
+    // a moment for the few rows a key list holds.
+    void keepStatistics(const PgStatement& s)
+    {
+        if (s.columns.empty()) {
+            for (const QString& table : s.privateTables)
+                staleStatistics_.insert(table);
+            return;
+        }
+        QStringList stale;
+        for (const QString& table : s.privateTables) {
+            if (staleStatistics_.remove(table))
+                stale << table;
+        }
+        if (stale.isEmpty() || PQtransactionStatus(session_->conn) == PQTRANS_INERROR)
+            return;
+        // A login acting as the role does not own the session's tables: the
+        // server skips them then, with a warning that no one needs to see.
+        session_->native(QStringLiteral("SET client_min_messages = error; ANALYZE %1; RESET client_min_messages")
+                             .arg(stale.join(QStringLiteral(", "))));
+    }
+
     std::shared_ptr<Session> session_;
     ServerCatalog catalog_;
+    QSet<QString> staleStatistics_;
     QHash<QString, std::shared_ptr<const PgTranslation>> cache_;
     QHash<QString, QStringList> names_;
     long long rowsAffected_ = 0;

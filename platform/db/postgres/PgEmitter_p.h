@@ -41,6 +41,7 @@ public:
     QString call(const CallStmt& s);
 
     const std::vector<Kind>& paramKinds() const { return paramKinds_; }
+    const std::vector<QString>& privateTables() const { return privateTables_; }
 
     Value expr(const Expr& e, Scope& scope);
     Value coerce(Value v, Kind target) const;
@@ -93,6 +94,7 @@ private:
     const ParamKinds& kinds_;
     QHash<QString, int> params_;
     std::vector<Kind> paramKinds_;
+    std::vector<QString> privateTables_;
     int viewCounter_ = 0;
     int routineCalls_ = 0;   // package routines emitted so far
     // The order of the rows of the block being emitted cannot reach the

@@ -136,9 +136,11 @@ Source Emitter::tableSource(const DottedName& table, const std::optional<Name>& 
         return s;
     }
     const CatalogTable<PgCatalog> t = lookupTable(catalog_, table, QStringLiteral("pg_temp"));
-    if (t.privateName)
+    if (t.privateName) {
         s.sqlText = QStringLiteral("pg_temp.") + quoteIdentifier(*t.privateName);
-    else
+        if (std::find(privateTables_.begin(), privateTables_.end(), s.sqlText) == privateTables_.end())
+            privateTables_.push_back(s.sqlText);
+    } else
         s.sqlText = t.owner.isEmpty() ? quoteIdentifier(serverName(table.back()))
                                       : quoteIdentifier(serverName(table[0])) + QLatin1Char('.')
                                             + quoteIdentifier(serverName(table.back()));
@@ -375,6 +377,7 @@ PgTranslation translateForServer(const QString& oracleSql, PgCatalog& catalog, c
             continue;
         }
         out.paramKinds = emitter.paramKinds();
+        out.privateTables = emitter.privateTables();
         t.statements.push_back(std::move(out));
     }
     return t;

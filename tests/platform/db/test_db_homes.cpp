@@ -226,6 +226,33 @@ TEST_F(ServerOnly, DatesReadBackFromEveryFormTheServerPrints)
     }
 }
 
+// A query that reads the session's key list after writes to it has the
+// list analysed first, so that the server plans with its true size; each
+// new write makes the next query analyse it again.
+TEST_F(ServerOnly, AKeyListReadAfterWritesIsPlannedWithItsRows)
+{
+    auto& c = home_->connection();
+    const auto counted = [&] {
+        auto cursor = c.execute(QStringLiteral("select reltuples from pg_catalog.pg_class"
+                                               " where relname = 'clausula_in' and relpersistence = 't'"),
+                                {});
+        std::vector<db::Variant> row;
+        EXPECT_TRUE(cursor->fetch(row));
+        return text(row[0]);
+    };
+    int written = 0;
+    for (const int rows : {3, 5}) {
+        for (int i = 0; i < rows; ++i)
+            c.execute(QStringLiteral("insert into velta.clausula_in (chave, numero) values (1, :n)"),
+                      {number("N", ++written)});
+        auto cursor = c.execute(QStringLiteral("select count(*) from velta.clausula_in where chave = 1"), {});
+        std::vector<db::Variant> row;
+        ASSERT_TRUE(cursor->fetch(row));
+        EXPECT_EQ(text(row[0]), std::to_string(written));
+        EXPECT_EQ(counted(), std::to_string(written));
+    }
+}
+
 TEST_F(ServerOnly, AServerGoneMidRunIsAnErrorNotAShortResult)
 {
     auto& c = home_->connection();
