@@ -42,13 +42,42 @@ OuterJoinPlan whereClause(Emitter& em, const ast::QueryBlock& b, Scope& scope)
     return joins;
 }
 
+// The column an ORDER BY item sorts by, as the block's select list names
+// it (an output name or position) or as the item writes it; null for
+// anything but a column.
+const ast::Expr* orderedColumn(const ast::QueryBlock& b, const ast::OrderItem& o);
+
+// The GROUP BY keys, those the block's ORDER BY starts with first and in
+// its order: grouping by sorting then leaves the groups in the order the
+// ORDER BY begins with, and the final sort has less to do. Which key comes
+// first changes nothing else.
+template <class Emitter>
+QStringList groupKeysAfterOrder(Emitter& em, const ast::QueryBlock& b, Scope& scope, QStringList keys,
+                                const std::vector<ast::OrderItem>& orderBy)
+{
+    QStringList first;
+    for (const ast::OrderItem& o : orderBy) {
+        const ast::Expr* column = orderedColumn(b, o);
+        if (!column)
+            break;
+        const qsizetype k = keys.indexOf(em.expr(*column, scope).sql);
+        if (k < 0)
+            break;
+        first << keys.takeAt(k);
+    }
+    return first + keys;
+}
+
 // SELECT [DISTINCT] items FROM ... [WHERE ...] [GROUP BY ...] [HAVING ...]
 // of a block whose sources and WHERE clause are emitted; the ORDER BY is
 // each home's own.
 // `moreJoins` follows the FROM clause's own items (joins a home adds).
+// `orderBy`, when given, is the block's ORDER BY that its GROUP BY keys
+// follow (groupKeysAfterOrder).
 template <class Emitter>
 QString selectText(Emitter& em, const ast::QueryBlock& b, Scope& scope, const QStringList& items,
-                   const OuterJoinPlan& joins, const QString& innerSeparator, const QString& moreJoins = QString())
+                   const OuterJoinPlan& joins, const QString& innerSeparator, const QString& moreJoins = QString(),
+                   const std::vector<ast::OrderItem>* orderBy = nullptr)
 {
     QString sql = QStringLiteral("SELECT ");
     if (b.distinct)
@@ -61,6 +90,8 @@ QString selectText(Emitter& em, const ast::QueryBlock& b, Scope& scope, const QS
         QStringList group;
         for (const ast::ExprPtr& g : b.groupBy)
             group << em.expr(*g, scope).sql;
+        if (orderBy)
+            group = groupKeysAfterOrder(em, b, scope, group, *orderBy);
         sql += QStringLiteral(" GROUP BY ") + group.join(QStringLiteral(", "));
     }
     if (b.having)

@@ -12,9 +12,11 @@
 #include <libpq-fe.h>
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <cstring>
 #include <deque>
 #include <optional>
 
@@ -121,9 +123,54 @@ Kind kindOfOid(Oid type)
     }
 }
 
+// The digits text[from, from + count) as a number; -1 when one is no digit.
+int digitsAt(const char* text, int from, int count)
+{
+    int n = 0;
+    for (int i = from; i < from + count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+        n = n * 10 + (text[i] - '0');
+    }
+    return n;
+}
+
+// "2024-01-15" or "2024-01-15 10:30:00[.123456]": how the server prints
+// nearly every value of a date column, read without a pattern match (a
+// report reads hundreds of thousands of them); nothing for any other form.
+std::optional<double> parseCommonTimestamp(const char* text, std::size_t length)
+{
+    if ((length != 10 && length < 19) || text[4] != '-' || text[7] != '-')
+        return std::nullopt;
+    const int year = digitsAt(text, 0, 4), month = digitsAt(text, 5, 2), day = digitsAt(text, 8, 2);
+    const QDate date(year, month, day);
+    if (year < 0 || !date.isValid())
+        return std::nullopt;
+    int ms = 0;
+    if (length > 10) {
+        if (text[10] != ' ' || text[13] != ':' || text[16] != ':')
+            return std::nullopt;
+        const int hour = digitsAt(text, 11, 2), minute = digitsAt(text, 14, 2), second = digitsAt(text, 17, 2);
+        if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+            return std::nullopt;
+        ms = ((hour * 60 + minute) * 60 + second) * 1000;
+        if (length > 19) {
+            // A fraction of a second: its first three digits, as the pattern reads it.
+            const int places = static_cast<int>(length) - 20;
+            if (text[19] != '.' || places < 1 || digitsAt(text, 20, places) < 0)
+                return std::nullopt;
+            for (int i = 0, scale = 100; i < 3; ++i, scale /= 10)
+                ms += i < places ? (text[20 + i] - '0') * scale : 0;
+        }
+    }
+    return toDays(QDateTime(date, QTime::fromMSecsSinceStartOfDay(ms), Qt::UTC));
+}
+
 // "2024-01-15 10:30:00[.123456]" as the server prints a timestamp in ISO style.
 std::optional<double> parseTimestamp(const char* text)
 {
+    if (const std::optional<double> days = parseCommonTimestamp(text, std::strlen(text)))
+        return days;
     static const QRegularExpression form(
         QStringLiteral("^(\\d{4,})-(\\d{2})-(\\d{2})(?: (\\d{2}):(\\d{2}):(\\d{2})(?:\\.(\\d+))?)?"));
     const auto m = form.match(QString::fromLatin1(text));
@@ -677,6 +724,7 @@ private:
                 wire.push_back(wireParam(s.paramKinds.at(k), p->value));
             }
         }
+        keepStatistics(s);
         std::vector<Oid> types;
         std::vector<const char*> values;
         std::vector<int> lengths;
@@ -717,8 +765,35 @@ private:
         return cursor;
     }
 
+    // The session's private tables (the key lists) have no statistics
+    // until they are analysed: the server would take a key list read by a
+    // query for a row or two, and plan the rows it filters as that few.
+    // A statement that writes one (any but a query) makes its statistics
+    // stale; a query that reads a stale one analyses it first, which takes
+    // a moment for the few rows a key list holds.
+    void keepStatistics(const PgStatement& s)
+    {
+        if (s.columns.empty()) {
+            for (const QString& table : s.privateTables)
+                staleStatistics_.insert(table);
+            return;
+        }
+        QStringList stale;
+        for (const QString& table : s.privateTables) {
+            if (staleStatistics_.remove(table))
+                stale << table;
+        }
+        if (stale.isEmpty() || PQtransactionStatus(session_->conn) == PQTRANS_INERROR)
+            return;
+        // A login acting as the role does not own the session's tables: the
+        // server skips them then, with a warning that no one needs to see.
+        session_->native(QStringLiteral("SET client_min_messages = error; ANALYZE %1; RESET client_min_messages")
+                             .arg(stale.join(QStringLiteral(", "))));
+    }
+
     std::shared_ptr<Session> session_;
     ServerCatalog catalog_;
+    QSet<QString> staleStatistics_;
     QHash<QString, std::shared_ptr<const PgTranslation>> cache_;
     QHash<QString, QStringList> names_;
     long long rowsAffected_ = 0;

@@ -41,6 +41,7 @@ public:
     QString call(const CallStmt& s);
 
     const std::vector<Kind>& paramKinds() const { return paramKinds_; }
+    const std::vector<QString>& privateTables() const { return privateTables_; }
 
     Value expr(const Expr& e, Scope& scope);
     Value coerce(Value v, Kind target) const;
@@ -93,8 +94,16 @@ private:
     const ParamKinds& kinds_;
     QHash<QString, int> params_;
     std::vector<Kind> paramKinds_;
+    std::vector<QString> privateTables_;
     int viewCounter_ = 0;
     int routineCalls_ = 0;   // package routines emitted so far
+    // The order of the rows of the block being emitted cannot reach the
+    // statement's result: a block that groups reads them, directly or
+    // through views that only pass them on (see queryBlock).
+    bool rowOrderFree_ = false;
+    // Read by viewSource: the rows of the views of the FROM clause being
+    // emitted go to a block whose result does not depend on their order.
+    bool viewOrderFree_ = false;
 
     // The routine calls of the query block being emitted, each written as a
     // placeholder until the block's text is complete: a call written more

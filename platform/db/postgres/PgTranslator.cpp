@@ -39,13 +39,55 @@ QString sqlColumnName(const QString& name, std::size_t position)
     return name.toUtf8().size() <= 63 ? name : QStringLiteral("ora$c%1").arg(position + 1);
 }
 
+// A call `pick` takes in the expression, outside its sub-queries.
+template <class Pick>
+bool anyCall(const Expr& e, Pick pick)
+{
+    if (e.type == Expr::Type::Call && e.name.size() == 1 && pick(e))
+        return true;
+    return std::any_of(e.args.begin(), e.args.end(), [&](const ExprPtr& a) { return a && anyCall(*a, pick); });
+}
+
 // An aggregate or analytic call in the expression, outside its sub-queries.
 bool aggregates(const Expr& e)
 {
-    if (e.type == Expr::Type::Call && e.name.size() == 1 && (e.over || isAggregate(e.name.front().text)))
-        return true;
-    return std::any_of(e.args.begin(), e.args.end(), [](const ExprPtr& a) { return a && aggregates(*a); });
+    return anyCall(e, [](const Expr& c) { return c.over || isAggregate(c.name.front().text); });
 }
+
+bool anySelectItem(const QueryBlock& b, bool (*test)(const Expr&))
+{
+    return std::any_of(b.items.begin(), b.items.end(), [&](const SelectItem& i) { return i.expr && test(*i.expr); });
+}
+
+// The block makes groups of its rows: what it returns does not depend on
+// the order in which its sources give them (its aggregates are COUNT, SUM,
+// MIN, MAX and AVG; an analytic call works on the groups, after grouping).
+bool groupsRows(const QueryBlock& b)
+{
+    return !b.groupBy.empty() || b.having || anySelectItem(b, [](const Expr& e) {
+        return anyCall(e, [](const Expr& c) { return !c.over && isAggregate(c.name.front().text); });
+    });
+}
+
+// An analytic call in the block's select list: ROW_NUMBER() and the like
+// number the rows in the order they come when their own ORDER BY leaves ties.
+bool numbersRows(const QueryBlock& b)
+{
+    return anySelectItem(b, [](const Expr& e) { return anyCall(e, [](const Expr& c) { return c.over != nullptr; }); });
+}
+
+// Sets a flag for the life of a scope, and gives back its earlier value.
+class FlagScope {
+public:
+    FlagScope(bool& flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
+    ~FlagScope() { flag_ = saved_; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+    bool saved_;
+};
 
 // A (+) marker in the expression; a sub-query in it counts as one.
 bool marksOuterJoin(const Expr& e)
@@ -94,9 +136,11 @@ Source Emitter::tableSource(const DottedName& table, const std::optional<Name>& 
         return s;
     }
     const CatalogTable<PgCatalog> t = lookupTable(catalog_, table, QStringLiteral("pg_temp"));
-    if (t.privateName)
+    if (t.privateName) {
         s.sqlText = QStringLiteral("pg_temp.") + quoteIdentifier(*t.privateName);
-    else
+        if (std::find(privateTables_.begin(), privateTables_.end(), s.sqlText) == privateTables_.end())
+            privateTables_.push_back(s.sqlText);
+    } else
         s.sqlText = t.owner.isEmpty() ? quoteIdentifier(serverName(table.back()))
                                       : quoteIdentifier(serverName(table[0])) + QLatin1Char('.')
                                             + quoteIdentifier(serverName(table.back()));
@@ -114,14 +158,20 @@ Source Emitter::tableSource(const DottedName& table, const std::optional<Name>& 
 Source Emitter::viewSource(const FromItem& f, const Scope* parent)
 {
     const int callsBefore = routineCalls_;
-    QueryResult inner = query(*f.query, parent);
+    // The view's ORDER BY is left out when the order of its rows cannot
+    // reach the result (a sort that nothing reads).
+    const bool sorted = !f.query->orderBy.empty() && !viewOrderFree_;
+    QueryResult inner = [&] {
+        FlagScope orderFree(rowOrderFree_, viewOrderFree_);
+        return query(*f.query, parent);
+    }();
     Source s;
     s.exposed = f.alias ? f.alias->text : QString();
     s.sqlAlias = f.alias ? f.alias->text : QStringLiteral("ora$v%1").arg(++viewCounter_);
     // A view that calls package routines stays a view of its own: merged
     // into the outer query, each routine would run once per use of its
-    // column there. Its ORDER BY (always kept) fences it already.
-    const bool fence = routineCalls_ > callsBefore && f.query->orderBy.empty();
+    // column there. An ORDER BY that is kept fences it already.
+    const bool fence = routineCalls_ > callsBefore && !sorted;
     s.sqlText = QLatin1Char('(') + inner.sql + (fence ? QStringLiteral(" OFFSET 0") : QString()) + QLatin1Char(')');
     s.columns = std::move(inner.columns);
     return s;
@@ -134,8 +184,12 @@ QueryResult Emitter::query(const Query& q, const Scope* parent)
                                          std::vector<Column>& columns) {
         return queryBlock(b, parent, columns, orderBy);
     });
-    if (q.blocks.size() > 1 && !q.orderBy.empty())
-        r.sql += QStringLiteral(" ORDER BY ") + compoundOrderList(q.orderBy, r.columns);
+    if (q.blocks.size() > 1 && !q.orderBy.empty()) {
+        // Written also when left out, so that Oracle's refusals stay.
+        const QString order = QStringLiteral(" ORDER BY ") + compoundOrderList(q.orderBy, r.columns);
+        if (!rowOrderFree_)
+            r.sql += order;
+    }
     return r;
 }
 
@@ -143,8 +197,17 @@ QString Emitter::queryBlock(const QueryBlock& b, const Scope* parent, std::vecto
                             const std::vector<OrderItem>* orderBy)
 {
     Scope scope = blockScope(parent);
-    for (const FromItem& f : b.from)
-        scope.sources.push_back(f.query ? viewSource(f, parent) : tableSource(f.table, f.alias));
+    {
+        // The order of a view's rows cannot reach the result when this block
+        // groups them, or when it hands them on as they come to a block whose
+        // result does not depend on their order.
+        FlagScope viewsOrderFree(viewOrderFree_, groupsRows(b) || (rowOrderFree_ && !numbersRows(b)));
+        for (const FromItem& f : b.from)
+            scope.sources.push_back(f.query ? viewSource(f, parent) : tableSource(f.table, f.alias));
+    }
+    // The sub-queries of its expressions return rows of their own.
+    const bool orderFree = rowOrderFree_;
+    FlagScope subqueriesOrdered(rowOrderFree_, false);
 
     BlockRoutines routines;
     routines.scope = &scope;
@@ -170,13 +233,18 @@ QString Emitter::queryBlock(const QueryBlock& b, const Scope* parent, std::vecto
     // with CROSS JOIN the inner tables form one item that every one sees.
     const QString innerSeparator = joins.anyOuterJoin() || !lateral.isEmpty() ? QStringLiteral(" CROSS JOIN ")
                                                                                : QStringLiteral(", ");
-    QString sql = selectText(*this, b, scope, items, joins, innerSeparator, lateral);
+    QString sql = selectText(*this, b, scope, items, joins, innerSeparator, lateral, orderFree ? nullptr : orderBy);
     // Kept also in inline views: it is what the ERP's statements rely on to
     // run their routines once per row, and PostgreSQL does not merge a view
     // that sorts. PostgreSQL sorts NULLs as Oracle does by default; the NULLS
     // clause is written out anyway so that it reads as the statement meant.
-    if (orderBy && !orderBy->empty())
-        sql += QStringLiteral(" ORDER BY ") + orderList(*orderBy, &columns, [&](const Expr& e) { return expr(e, scope); });
+    if (orderBy && !orderBy->empty()) {
+        // Written also when left out, so that Oracle's refusals stay.
+        const QString order = QStringLiteral(" ORDER BY ")
+            + orderList(*orderBy, &columns, [&](const Expr& e) { return expr(e, scope); });
+        if (!orderFree)
+            sql += order;
+    }
     placeRoutines(sql);
     return sql;
 }
@@ -309,6 +377,7 @@ PgTranslation translateForServer(const QString& oracleSql, PgCatalog& catalog, c
             continue;
         }
         out.paramKinds = emitter.paramKinds();
+        out.privateTables = emitter.privateTables();
         t.statements.push_back(std::move(out));
     }
     return t;

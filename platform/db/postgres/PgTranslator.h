@@ -63,6 +63,9 @@ struct PgStatement {
     std::vector<Kind> paramKinds;      // their kinds as sent
     std::vector<ColumnInfo> columns;   // result columns: Oracle names and kinds
     std::vector<QString> fixedValues;  // values of $1 .. $n taken from the text itself (SET ROLE)
+    // The session's private tables it names, as its text names them
+    // (pg_temp."clausula_in"): the connection keeps their statistics.
+    std::vector<QString> privateTables;
 };
 
 struct PgTranslation {

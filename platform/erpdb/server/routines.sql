@@ -35,9 +35,10 @@ CREATE FUNCTION velta.chave_inteira(n numeric) RETURNS bigint
     AS $$ SELECT CASE WHEN n = trunc(n) AND abs(n) < 1000000000000000000 THEN n::bigint END $$;
 
 -- Raises an application error (ORA-2nnnn) from inside an expression; STABLE
--- as the routines that call it (it reads and writes nothing).
+-- as the routines that call it (it reads and writes nothing). A parallel
+-- worker raises it as well as the session does.
 CREATE FUNCTION velta.erro_aplicacao(codigo integer, texto text) RETURNS numeric
-    LANGUAGE plpgsql STABLE
+    LANGUAGE plpgsql STABLE PARALLEL SAFE
     AS $$ BEGIN RAISE EXCEPTION USING MESSAGE = format('ORA-%s: %s', lpad(codigo::text, 5, '0'), texto); END $$;
 
 ------------------------------------------------------------------------------
@@ -58,9 +59,11 @@ CREATE FUNCTION velta.papel_habilitado(papel text) RETURNS boolean
     $$;
 
 -- True for the administrator's login, which sees every row: the only login
--- that may write the companies of the users.
+-- that may write the companies of the users. Parallel safe, as the row
+-- policies that call it must be for a statement to use parallel workers:
+-- a worker runs with the session's login.
 CREATE FUNCTION velta.sem_limite() RETURNS boolean
-    LANGUAGE sql STABLE
+    LANGUAGE sql STABLE PARALLEL SAFE
     AS $$ SELECT has_table_privilege(session_user, 'velta.empresa_usuario', 'INSERT') $$;
 
 -- velta.habilita_papel(papel, senha): what SET ROLE papel IDENTIFIED BY senha

@@ -5,6 +5,7 @@
 
 #include "DbHomeTest.h"
 
+#include "platform/db/DateTime.h"
 #include "platform/db/Error.h"
 #include "platform/db/postgres/PgConnection.h"
 
@@ -196,6 +197,60 @@ TEST_F(ServerOnly, SequencesGiveNextAndCurrentValues)
     cursor = c.execute(QStringLiteral("select velta_fin.seq_titulo.currval from dual"), {});
     ASSERT_TRUE(cursor->fetch(row));
     EXPECT_EQ(text(row[0]), "100");
+}
+
+// The server prints a date as text; each form it prints reads back as the
+// same moment: with and without a fraction of a second, before 1900, on
+// the last day a DATE holds.
+TEST_F(ServerOnly, DatesReadBackFromEveryFormTheServerPrints)
+{
+    struct Case {
+        const char* expression;
+        QDateTime expected;
+    };
+    const Case cases[] = {
+        {"to_date('15/01/2024')", QDateTime(QDate(2024, 1, 15), QTime(0, 0), Qt::UTC)},
+        {"trunc(to_date('15/01/2024') + 0.9)", QDateTime(QDate(2024, 1, 15), QTime(0, 0), Qt::UTC)},
+        {"to_date('01/01/1800') + 0.25", QDateTime(QDate(1800, 1, 1), QTime(6, 0), Qt::UTC)},
+        {"to_date('01/01/2024') + 1 / 1024", QDateTime(QDate(2024, 1, 1), QTime(0, 1, 24, 375), Qt::UTC)},
+        {"to_date('31/12/9999') + 0.5", QDateTime(QDate(9999, 12, 31), QTime(12, 0), Qt::UTC)},
+        {"to_date('01/01/0001') + 0.75", QDateTime(QDate(1, 1, 1), QTime(18, 0), Qt::UTC)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        auto cursor = home_->connection().execute(
+            QStringLiteral("select %1 from dual").arg(QLatin1String(c.expression)), {});
+        std::vector<db::Variant> row;
+        ASSERT_TRUE(cursor->fetch(row));
+        EXPECT_DOUBLE_EQ(row[0].toDateTime(), db::toDays(c.expected)) << text(row[0]);
+    }
+}
+
+// A query that reads the session's key list after writes to it has the
+// list analysed first, so that the server plans with its true size; each
+// new write makes the next query analyse it again.
+TEST_F(ServerOnly, AKeyListReadAfterWritesIsPlannedWithItsRows)
+{
+    auto& c = home_->connection();
+    const auto counted = [&] {
+        auto cursor = c.execute(QStringLiteral("select reltuples from pg_catalog.pg_class"
+                                               " where relname = 'clausula_in' and relpersistence = 't'"),
+                                {});
+        std::vector<db::Variant> row;
+        EXPECT_TRUE(cursor->fetch(row));
+        return text(row[0]);
+    };
+    int written = 0;
+    for (const int rows : {3, 5}) {
+        for (int i = 0; i < rows; ++i)
+            c.execute(QStringLiteral("insert into velta.clausula_in (chave, numero) values (1, :n)"),
+                      {number("N", ++written)});
+        auto cursor = c.execute(QStringLiteral("select count(*) from velta.clausula_in where chave = 1"), {});
+        std::vector<db::Variant> row;
+        ASSERT_TRUE(cursor->fetch(row));
+        EXPECT_EQ(text(row[0]), std::to_string(written));
+        EXPECT_EQ(counted(), std::to_string(written));
+    }
 }
 
 TEST_F(ServerOnly, AServerGoneMidRunIsAnErrorNotAShortResult)

@@ -411,6 +411,8 @@ TEST_P(DialectOnBothHomes, OracleSemantics)
          "select to_char(7, '09'), to_char(10, '00000000') from dual", {}, {{" 07", " 00000010"}}},
         {"TRUNC of a number and of a date",
          "select trunc(10.567, 2), trunc(to_date('15/01/2024') + 0.75) from dual", {}, {{"10.56", "2024-01-15"}}},
+        {"a time of day late in a century", "select to_date('31/12/2099') + 0.75 from dual", {},
+         {{"2099-12-31 18:00:00"}}},
         {"date minus date in days", "select to_date('15/01/2024') - to_date('01/01/2024') from dual", {},
          {{"14"}}},
         {"division is exact", "select 5 / 2 from dual", {}, {{"2.5"}}},
@@ -471,6 +473,22 @@ TEST_P(DialectOnBothHomes, OracleSemantics)
          "select codigo_empresa, count(*) n from velta_fin.titulo_pagar group by codigo_empresa"
          " having count(*) > 1",
          {}, {{"1", "2"}}},
+        {"a sorted view under a GROUP BY: every group, in the order of the outer ORDER BY",
+         "select codigo_empresa, count(*) n, min(numero_titulo) m from (select codigo_empresa, numero_titulo"
+         " from velta_fin.titulo_pagar order by numero_titulo desc) group by codigo_empresa order by n, codigo_empresa",
+         {}, {{"2", "1", "T-3"}, {"1", "2", "T-1"}}},
+        {"... also through a view that hands its rows on",
+         "select e, count(*) n from (select v.codigo_empresa e from (select codigo_empresa, numero_titulo"
+         " from velta_fin.titulo_pagar order by numero_titulo desc) v) group by e order by e desc",
+         {}, {{"2", "1"}, {"1", "2"}}},
+        {"GROUP BY keys in another order than the ORDER BY, which names an output, a position, descending",
+         "select codigo_fornecedor f, codigo_empresa e, count(*) n from velta_fin.titulo_pagar"
+         " group by codigo_empresa, codigo_fornecedor order by e desc, 1",
+         {}, {{"20", "2", "1"}, {"10", "1", "1"}, {"99", "1", "1"}}},
+        {"GROUP BY keys and an ORDER BY that sorts by an aggregate after them",
+         "select codigo_empresa, codigo_fornecedor, sum(valor) s from velta_fin.titulo_pagar"
+         " group by codigo_fornecedor, codigo_empresa order by codigo_empresa, s desc",
+         {}, {{"1", "10", "100"}, {"1", "99", "50.25"}, {"2", "20", "70"}}},
         {"ROW_NUMBER with PARTITION BY",
          "select numero_titulo, row_number() over (partition by codigo_empresa order by data_emissao desc) r"
          " from velta_fin.titulo_pagar order by numero_titulo",

@@ -395,3 +395,22 @@ INSTANTIATE_TEST_SUITE_P(BothHomes, PackageRoutines, ::testing::ValuesIn(testsup
 INSTANTIATE_TEST_SUITE_P(BothHomes, ManyTitles, ::testing::ValuesIn(testsupport::everyHome()), HomeName());
 
 } // namespace
+
+namespace {
+
+// A statement may run in parallel workers only when every function it
+// calls, its row policies' included, is labelled parallel safe, and a
+// function without a label is not. Every function of the ERP's schemas
+// that changes nothing (STABLE or IMMUTABLE) carries the label.
+TEST(RoutinesOnTheServer, EveryFunctionThatChangesNothingMayRunInAParallelWorker)
+{
+    NativeHome server(Home::Server);
+    QStringList unlabelled;
+    for (const Row& r : server.session().rows(QStringLiteral(
+             "SELECT n.nspname || '.' || p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace"
+             " WHERE n.nspname LIKE 'velta%' AND p.provolatile <> 'v' AND p.proparallel <> 's' ORDER BY 1")))
+        unlabelled << r.front().value_or(QString());
+    EXPECT_TRUE(unlabelled.isEmpty()) << unlabelled.join(QStringLiteral(", ")).toStdString();
+}
+
+} // namespace
