@@ -82,22 +82,34 @@ private:
     std::vector<int> widths_;
 };
 
-QString earlyDateText(double days)
+// How a date shows in a cell: a number with a date format (with the time
+// when it has one) or, before the first day the spreadsheet counts
+// faithfully, its text.
+struct DateCell {
+    QString text; // when not empty, the cell is this text
+    xlsx::CellFormat* format = nullptr;
+    int width = 0;
+};
+
+DateCell dateCell(double days, const Formats& f)
 {
-    return db::dateTimeFromDays(days).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    if (days < xlsx::kFirstFaithfulDateSerial) {
+        QString text = db::dateTimeFromDays(days).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        const int width = static_cast<int>(text.size());
+        return {std::move(text), nullptr, width};
+    }
+    const bool withTime = hasTime(days);
+    return {QString(), withTime ? f.dateTime : f.date, withTime ? 19 : 10};
 }
 
 void writeDate(xlsx::Sheet& sheet, int row, int column, double days, const Formats& f, FittedWidths& widths)
 {
-    if (days < xlsx::kFirstFaithfulDateSerial) {
-        const QString text = earlyDateText(days);
-        sheet.writeText(row, column, text);
-        widths.see(column, static_cast<int>(text.size()));
-        return;
-    }
-    const bool withTime = hasTime(days);
-    sheet.writeNumber(row, column, days, withTime ? f.dateTime : f.date);
-    widths.see(column, withTime ? 19 : 10);
+    const DateCell cell = dateCell(days, f);
+    if (cell.text.isEmpty())
+        sheet.writeNumber(row, column, days, cell.format);
+    else
+        sheet.writeText(row, column, cell.text);
+    widths.see(column, cell.width);
 }
 
 // A column's texts in UTF-8: rows come sorted by company and supplier, so a
@@ -176,15 +188,12 @@ void writeRows(db::Query& rows, xlsx::Workbook& book, const Formats& f)
                 switch (kinds[static_cast<size_t>(c)]) {
                 case Kind::Date: {
                     const double days = v.toDateTime();
-                    if (days < xlsx::kFirstFaithfulDateSerial) {
-                        const QString text = earlyDateText(days);
-                        batch.text(c, texts[static_cast<size_t>(c)].of(text));
-                        widths.see(c, static_cast<int>(text.size()));
-                        break;
-                    }
-                    const bool withTime = hasTime(days);
-                    batch.number(c, days, withTime ? f.dateTime : f.date);
-                    widths.see(c, withTime ? 19 : 10);
+                    const DateCell cell = dateCell(days, f);
+                    if (cell.text.isEmpty())
+                        batch.number(c, days, cell.format);
+                    else
+                        batch.text(c, texts[static_cast<size_t>(c)].of(cell.text));
+                    widths.see(c, cell.width);
                     break;
                 }
                 case Kind::Amount: {

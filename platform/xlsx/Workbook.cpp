@@ -51,15 +51,13 @@ void Sheet::check(int error, int row, int column) const
 
 void Sheet::writeText(int row, int column, const QString& text, CellFormat* format)
 {
-    if (text.isEmpty())
-        return; // an empty text cell reads back as an empty string, not as empty
     writeUtf8Text(row, column, text.toUtf8().constData(), format);
 }
 
 void Sheet::writeUtf8Text(int row, int column, const char* utf8, CellFormat* format)
 {
     if (*utf8 == '\0')
-        return;
+        return; // an empty text cell reads back as an empty string, not as empty
     check(worksheet_write_string(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), utf8, format),
           row, column);
 }

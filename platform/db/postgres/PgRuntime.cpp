@@ -22,7 +22,7 @@ END $f$;
 CREATE OR REPLACE FUNCTION velta_ora.invalid_date(t text) RETURNS timestamp
 LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $f$
 BEGIN
-  RAISE EXCEPTION USING ERRCODE = '22007', MESSAGE = 'ORA-01861: literal não corresponde à string de formato';
+  RETURN velta_ora.date_error('01861', 'literal não corresponde à string de formato');
 END $f$;
 
 -- USER: the ERP user the session logged on as (set at logon), else the login.
@@ -156,7 +156,7 @@ BEGIN
     IF c = '"' THEN
       closing := strpos(substr(model, i + 1), '"');
       IF closing = 0 THEN
-        RAISE EXCEPTION USING ERRCODE = '22007', MESSAGE = 'ORA-01821: formato de data não reconhecido';
+        PERFORM velta_ora.invalid_date_model(model);
       END IF;
       result := result || substr(model, i + 1, closing - 1);
       i := i + closing + 1;
@@ -175,7 +175,7 @@ BEGIN
       END IF;
     END LOOP;
     IF spelling IS NULL THEN
-      RAISE EXCEPTION USING ERRCODE = '22007', MESSAGE = 'ORA-01821: formato de data não reconhecido';
+      PERFORM velta_ora.invalid_date_model(model);
     END IF;
     i := i + length(e);
     number_value := NULL;
@@ -409,7 +409,7 @@ BEGIN
     IF c = '"' THEN
       closing := strpos(substr(model, i + 1), '"');
       IF closing = 0 THEN
-        RETURN velta_ora.date_error('01821', 'formato de data não reconhecido');
+        RETURN velta_ora.invalid_date_model(model);
       END IF;
       e := '"';
       found := substr(model, i + 1, closing - 1);
@@ -426,7 +426,7 @@ BEGIN
         END IF;
       END LOOP;
       IF e IS NULL THEN
-        RETURN velta_ora.date_error('01821', 'formato de data não reconhecido');
+        RETURN velta_ora.invalid_date_model(model);
       END IF;
       i := i + length(e);
     END IF;
@@ -511,14 +511,14 @@ BEGIN
       WHEN 'FM' THEN NULL;
       WHEN '"' THEN
         IF substr(s, pos, length(found)) <> upper(found) THEN
-          RETURN velta_ora.date_error('01861', 'literal não corresponde à string de formato');
+          RETURN velta_ora.invalid_date(t);
         END IF;
         pos := pos + length(found);
       ELSE -- a separator: any run of them, or none before a digit
         IF substr(s, pos, 1) ~ separators THEN
           WHILE pos <= n AND substr(s, pos, 1) ~ separators LOOP pos := pos + 1; END LOOP;
         ELSIF substr(s, pos, 1) !~ '^[0-9]$' THEN
-          RETURN velta_ora.date_error('01861', 'literal não corresponde à string de formato');
+          RETURN velta_ora.invalid_date(t);
         END IF;
     END CASE;
   END LOOP;
@@ -560,7 +560,7 @@ $f$;
 CREATE OR REPLACE FUNCTION velta_ora.invalid_date_model(model text) RETURNS timestamp
 LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $f$
 BEGIN
-  RAISE EXCEPTION USING ERRCODE = '22007', MESSAGE = 'ORA-01821: formato de data não reconhecido';
+  RETURN velta_ora.date_error('01821', 'formato de data não reconhecido');
 END $f$;
 
 -- TRUNC(date, model) for a model given at run time.

@@ -13,6 +13,8 @@
 #include "../oracle/StatementWalk.h"
 #include "PgEmitter_p.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 
 namespace db::postgres {
@@ -75,19 +77,6 @@ bool numbersRows(const QueryBlock& b)
 {
     return anySelectItem(b, [](const Expr& e) { return anyCall(e, [](const Expr& c) { return c.over != nullptr; }); });
 }
-
-// Sets a flag for the life of a scope, and gives back its earlier value.
-class FlagScope {
-public:
-    FlagScope(bool& flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
-    ~FlagScope() { flag_ = saved_; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-    bool saved_;
-};
 
 // A (+) marker in the expression; a sub-query in it counts as one.
 bool marksOuterJoin(const Expr& e)
@@ -162,7 +151,7 @@ Source Emitter::viewSource(const FromItem& f, const Scope* parent)
     // reach the result (a sort that nothing reads).
     const bool sorted = !f.query->orderBy.empty() && !viewOrderFree_;
     QueryResult inner = [&] {
-        FlagScope orderFree(rowOrderFree_, viewOrderFree_);
+        const QScopedValueRollback orderFree(rowOrderFree_, viewOrderFree_);
         return query(*f.query, parent);
     }();
     Source s;
@@ -201,13 +190,13 @@ QString Emitter::queryBlock(const QueryBlock& b, const Scope* parent, std::vecto
         // The order of a view's rows cannot reach the result when this block
         // groups them, or when it hands them on as they come to a block whose
         // result does not depend on their order.
-        FlagScope viewsOrderFree(viewOrderFree_, groupsRows(b) || (rowOrderFree_ && !numbersRows(b)));
+        const QScopedValueRollback viewsOrderFree(viewOrderFree_, groupsRows(b) || (rowOrderFree_ && !numbersRows(b)));
         for (const FromItem& f : b.from)
             scope.sources.push_back(f.query ? viewSource(f, parent) : tableSource(f.table, f.alias));
     }
     // The sub-queries of its expressions return rows of their own.
     const bool orderFree = rowOrderFree_;
-    FlagScope subqueriesOrdered(rowOrderFree_, false);
+    const QScopedValueRollback subqueriesOrdered(rowOrderFree_, false);
 
     BlockRoutines routines;
     routines.scope = &scope;
@@ -234,12 +223,13 @@ QString Emitter::queryBlock(const QueryBlock& b, const Scope* parent, std::vecto
     const QString innerSeparator = joins.anyOuterJoin() || !lateral.isEmpty() ? QStringLiteral(" CROSS JOIN ")
                                                                                : QStringLiteral(", ");
     QString sql = selectText(*this, b, scope, items, joins, innerSeparator, lateral, orderFree ? nullptr : orderBy);
-    // Kept also in inline views: it is what the ERP's statements rely on to
-    // run their routines once per row, and PostgreSQL does not merge a view
-    // that sorts. PostgreSQL sorts NULLs as Oracle does by default; the NULLS
-    // clause is written out anyway so that it reads as the statement meant.
+    // Kept wherever the order can reach the result, inline views included
+    // (PostgreSQL does not merge a view that sorts, so its routines run once
+    // per row; a view whose ORDER BY is left out is fenced in viewSource).
+    // PostgreSQL sorts NULLs as Oracle does by default; the NULLS clause is
+    // written out anyway so that it reads as the statement meant. Written
+    // also when left out, so that Oracle's refusals stay.
     if (orderBy && !orderBy->empty()) {
-        // Written also when left out, so that Oracle's refusals stay.
         const QString order = QStringLiteral(" ORDER BY ")
             + orderList(*orderBy, &columns, [&](const Expr& e) { return expr(e, scope); });
         if (!orderFree)
