@@ -29,6 +29,35 @@ namespace {
 
 class DbHomes : public testsupport::DbHomeTest {};
 
+// The rows of one function of fixtures/to_char_postgres.tsv: function,
+// number or text, model, result.
+std::vector<QStringList> fixtureRows(const QString& function)
+{
+    QFile file(QStringLiteral(VELTA_DB_FIXTURES "/to_char_postgres.tsv"));
+    std::vector<QStringList> rows;
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << file.fileName().toStdString();
+        return rows;
+    }
+    while (!file.atEnd()) {
+        QStringList f = QString::fromUtf8(file.readLine()).chopped(1).split(QLatin1Char('\t'));
+        if (f.size() == 4 && f[0] == function)
+            rows.push_back(std::move(f));
+    }
+    return rows;
+}
+
+// The table was printed with '.' for decimals and ',' for groups; the
+// session's separators are the other way round, which D and G follow.
+QString withSessionSeparators(QString text, const QString& mask)
+{
+    if (mask.contains(QLatin1Char('D')) || mask.contains(QLatin1Char('G'))) {
+        for (QChar& ch : text)
+            ch = ch == QLatin1Char('.') ? QLatin1Char(',') : ch == QLatin1Char(',') ? QLatin1Char('.') : ch;
+    }
+    return text;
+}
+
 TEST_P(DbHomes, DmlCountsRowsAndBlocksRunEveryStep)
 {
     run("update velta_fin.titulo_pagar set observacao = :o where valor > :v",
@@ -108,19 +137,10 @@ TEST_P(DbHomes, ATextRepeatedFromRowToRowReadsAsEachRowsOwn)
 TEST_P(DbHomes, NumberModelsMatchTheFixtureTable)
 {
     for (const bool modelInText : {false, true}) {
-        QFile file(QStringLiteral(VELTA_DB_FIXTURES "/to_char_postgres.tsv"));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         int compared = 0;
-        while (!file.atEnd()) {
-            const QStringList f = QString::fromUtf8(file.readLine()).chopped(1).split(QLatin1Char('\t'));
-            if (f.size() != 4 || f[0] != QLatin1String("to_char"))
-                continue;
-            QString expected = f[3];
+        for (const QStringList& f : fixtureRows(QStringLiteral("to_char"))) {
             const QString mask = f[2].toUpper();
-            if (mask.contains(QLatin1Char('D')) || mask.contains(QLatin1Char('G'))) {
-                for (QChar& ch : expected)
-                    ch = ch == QLatin1Char('.') ? QLatin1Char(',') : ch == QLatin1Char(',') ? QLatin1Char('.') : ch;
-            }
+            QString expected = withSessionSeparators(f[3], mask);
             if (expected.contains(QLatin1Char('#'))) {
                 QString m = mask.startsWith(QLatin1String("FM")) ? mask.mid(2) : mask;
                 const bool placesSign = m.contains(QLatin1Char('S')) || m.endsWith(QLatin1String("MI"));
@@ -144,19 +164,9 @@ TEST_P(DbHomes, NumberModelsMatchTheFixtureTable)
 // separators swapped under D and G.
 TEST_P(DbHomes, ToNumberReadsTheFixtureTablesTexts)
 {
-    QFile file(QStringLiteral(VELTA_DB_FIXTURES "/to_char_postgres.tsv"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     int compared = 0;
-    while (!file.atEnd()) {
-        const QStringList f = QString::fromUtf8(file.readLine()).chopped(1).split(QLatin1Char('\t'));
-        if (f.size() != 4 || f[0] != QLatin1String("to_number"))
-            continue;
-        QString input = f[1];
-        const QString mask = f[2].toUpper();
-        if (mask.contains(QLatin1Char('D')) || mask.contains(QLatin1Char('G'))) {
-            for (QChar& ch : input)
-                ch = ch == QLatin1Char('.') ? QLatin1Char(',') : ch == QLatin1Char(',') ? QLatin1Char('.') : ch;
-        }
+    for (const QStringList& f : fixtureRows(QStringLiteral("to_number"))) {
+        const QString input = withSessionSeparators(f[1], f[2].toUpper());
         auto cursor = connection().execute(QStringLiteral("select to_number(:t, :m) from dual"),
                                            {textParam("T", input), textParam("M", f[2])});
         std::vector<db::Variant> row;
