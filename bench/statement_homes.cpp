@@ -1,8 +1,9 @@
 // The payables report statement (situation "todos", both approvals, every
 // origin, a period that covers every title) on the embedded database and on
 // a PostgreSQL server holding the same demo data, in paired runs: embedded,
-// server, embedded, server... Each run reads every row; the rows of the two
-// homes must be the same (a digest of every value's text form).
+// server, embedded, server... A run is timed from the statement's start to
+// its last row read; the rows of the two homes must be the same (a digest of
+// every value, taken after the timer stops).
 //
 //   velta_bench_statement_homes DIR URI PAIRS
 //   velta_bench_statement_homes --one DIR|URI
@@ -40,6 +41,19 @@ struct Run {
     QString firstRow;
 };
 
+// A row's values as text. A date goes in as its day number: its text form
+// goes through local time, which would cost more than the statement.
+QString rowText(db::Query& q)
+{
+    QStringList values;
+    for (int i = 0; i < q.fieldCount(); ++i) {
+        const db::Variant value = q.field(i).value();
+        values << (value.type() == db::VarType::DateTime ? QString::number(value.toDateTime(), 'g', 17)
+                                                          : value.toString());
+    }
+    return values.join(QLatin1Char('|'));
+}
+
 Run runOn(const QString& where, const erpdb::Settings& settings)
 {
     const std::unique_ptr<db::Connection> connection =
@@ -60,20 +74,22 @@ Run runOn(const QString& where, const erpdb::Settings& settings)
         QElapsedTimer timer;
         timer.start();
         payables::runReport(queries, filter);
+        // The embedded home steps its statement as rows are read, the
+        // server sends them all: the timer stops at the last row either way.
+        db::Query& q = queries.Q_Relatorio;
+        for (q.first(); !q.eof(); q.next())
+            ++run.rows;
         run.seconds = timer.nsecsElapsed() / 1e9;
 
         QCryptographicHash digest(QCryptographicHash::Sha256);
-        db::Query& q = queries.Q_Relatorio;
+        bool first = true;
         for (q.first(); !q.eof(); q.next()) {
-            QStringList values;
-            for (int i = 0; i < q.fieldCount(); ++i)
-                values << q.field(i).value().toString();
-            const QString row = values.join(QLatin1Char('|'));
-            if (run.rows == 0)
+            const QString row = rowText(q);
+            if (first)
                 run.firstRow = row;
+            first = false;
             digest.addData(row.toUtf8());
             digest.addData("\n");
-            ++run.rows;
         }
         run.digest = digest.result().toHex().left(16);
     }
