@@ -12,6 +12,7 @@ packages=(
   libpq-dev                            # the server home's driver (PostgreSQL's client library)
   postgresql-15 postgresql-contrib     # the server home: tests and benchmarks start a throwaway cluster of their own
   libxlsxwriter-dev                    # spreadsheet export
+  libmimalloc-dev                      # the programs' memory allocator
   zlib1g-dev                           # the PDF writer deflates its page streams itself
   libgtest-dev                         # the test suite
   fonts-liberation2 fonts-dejavu-core  # the fonts the reports and windows name
