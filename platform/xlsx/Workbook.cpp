@@ -1,5 +1,7 @@
 #include "Workbook.h"
 
+#include "PackageSplice.h"
+#include "StreamedSheetData.h"
 #include "platform/files/OutputFile.h"
 
 #include <xlsxwriter.h>
@@ -8,6 +10,8 @@
 #include <QFile>
 
 #include <cerrno>
+#include <string_view>
+#include <system_error>
 
 namespace xlsx {
 
@@ -38,7 +42,28 @@ QString cannotWrite(const QString& fileName, const QString& why)
     return QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(QDir::toNativeSeparators(fileName), why);
 }
 
+// The streamed rows' deflate level: deflating at 1 keeps pace with the rows
+// as they come, and the workbook grows by about a tenth over level 6.
+constexpr int kStreamedLevel = 1;
+
+int styleOf(CellFormat* format)
+{
+    return format ? lxw_format_get_xf_index(format) : 0;
+}
+
 } // namespace
+
+Sheet::Sheet(lxw_worksheet* sheet, const QString& fileName, std::unique_ptr<StreamedSheetData> rows)
+    : sheet_(sheet), fileName_(fileName), rows_(std::move(rows))
+{
+}
+
+Sheet::~Sheet() = default;
+
+void Sheet::failed(int error) const
+{
+    throw Error(cannotWrite(fileName_, files::reasonOf(error)));
+}
 
 void Sheet::check(int error, int row, int column) const
 {
@@ -58,12 +83,28 @@ void Sheet::writeUtf8Text(int row, int column, const char* utf8, CellFormat* for
 {
     if (*utf8 == '\0')
         return; // an empty text cell reads back as an empty string, not as empty
+    if (rows_) {
+        try {
+            check(rows_->text(row, column, std::string_view(utf8), styleOf(format)), row, column);
+        } catch (const std::system_error& e) {
+            failed(e.code().value());
+        }
+        return;
+    }
     check(worksheet_write_string(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), utf8, format),
           row, column);
 }
 
 void Sheet::writeNumber(int row, int column, double value, CellFormat* format)
 {
+    if (rows_) {
+        try {
+            check(rows_->number(row, column, value, styleOf(format)), row, column);
+        } catch (const std::system_error& e) {
+            failed(e.code().value());
+        }
+        return;
+    }
     check(worksheet_write_number(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), value, format),
           row, column);
 }
@@ -81,6 +122,8 @@ void Sheet::freezeRows(int rows)
 
 void Sheet::autoFilter(int firstRow, int firstColumn, int lastRow, int lastColumn)
 {
+    if (rows_)
+        rows_->extendDimension(lastRow, lastColumn); // as the library counts a filter in a sheet's dimension
     check(worksheet_autofilter(sheet_, static_cast<lxw_row_t>(firstRow), static_cast<lxw_col_t>(firstColumn),
                                static_cast<lxw_row_t>(lastRow), static_cast<lxw_col_t>(lastColumn)),
           firstRow, firstColumn);
@@ -117,12 +160,26 @@ void Workbook::discard() noexcept
 
 Sheet& Workbook::addSheet(const QString& name)
 {
+    return addSheet(name, nullptr);
+}
+
+Sheet& Workbook::addStreamedSheet(const QString& name)
+{
+    try {
+        return addSheet(name, std::make_unique<StreamedSheetData>(kStreamedLevel));
+    } catch (const std::system_error& e) {
+        throw Error(cannotWrite(fileName_, files::reasonOf(e.code().value())));
+    }
+}
+
+Sheet& Workbook::addSheet(const QString& name, std::unique_ptr<StreamedSheetData> rows)
+{
     if (!book_)
         throw Error(cannotWrite(fileName_, QStringLiteral("a pasta de trabalho já foi fechada")));
     lxw_worksheet* sheet = workbook_add_worksheet(book_, name.toUtf8().constData());
     if (!sheet)
         throw Error(cannotWrite(fileName_, QStringLiteral("nome de planilha inválido: %1").arg(name)));
-    sheets_.push_back(std::unique_ptr<Sheet>(new Sheet(sheet, fileName_)));
+    sheets_.push_back(std::unique_ptr<Sheet>(new Sheet(sheet, fileName_, std::move(rows))));
     return *sheets_.back();
 }
 
@@ -148,6 +205,19 @@ void Workbook::commit()
 {
     if (!book_ || !output_)
         throw Error(cannotWrite(fileName_, QStringLiteral("a pasta de trabalho já foi fechada")));
+    std::vector<SplicedSheet> spliced;
+    try {
+        for (size_t i = 0; i < sheets_.size(); ++i) {
+            if (StreamedSheetData* rows = sheets_[i]->rows_.get()) {
+                rows->finish();
+                // The library names a workbook's sheets by their order.
+                spliced.push_back({"xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", rows});
+            }
+        }
+    } catch (const std::system_error& e) {
+        discard();
+        throw Error(cannotWrite(fileName_, files::reasonOf(e.code().value())));
+    }
     // workbook_close frees the workbook whatever its result.
     errno = 0;
     const lxw_error closed = workbook_close(book_);
@@ -156,6 +226,20 @@ void Workbook::commit()
         const QString why = reason(closed);
         discard();
         throw Error(cannotWrite(fileName_, why));
+    }
+    if (!spliced.empty()) {
+        QString why;
+        try {
+            spliceSheets(output_->temporaryPath(), spliced, kStreamedLevel);
+        } catch (const std::system_error& e) {
+            why = files::reasonOf(e.code().value());
+        } catch (const PackageError& e) {
+            why = e.reason();
+        }
+        if (!why.isNull()) {
+            discard();
+            throw Error(cannotWrite(fileName_, why));
+        }
     }
     output_->commit();
     output_.reset();
