@@ -68,6 +68,7 @@ int StreamedSheetData::startCell(int row, int column)
         row_ = row;
     }
     column_ = column;
+    hasCells_ = true;
     cover(row, column);
     xml_.append("<c r=\"");
     appendCellReference(xml_, row, column);
@@ -99,10 +100,12 @@ int StreamedSheetData::text(int row, int column, std::string_view utf8, int styl
     return LXW_NO_ERROR;
 }
 
-void StreamedSheetData::extendDimension(int row, int column)
+int StreamedSheetData::extendDimension(int row, int column)
 {
-    if (row >= std::max(row_, 0))
-        cover(row, column);
+    if (row < std::max(row_, 0) || row >= kMaxSheetRows || column < 0 || column >= kMaxColumns)
+        return LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE;
+    cover(row, column);
+    return LXW_NO_ERROR;
 }
 
 void StreamedSheetData::flushIfFull()

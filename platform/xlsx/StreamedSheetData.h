@@ -21,9 +21,11 @@ public:
 
     int number(int row, int column, double value, int style);
     int text(int row, int column, std::string_view utf8, int style);
-    // A range the sheet covers besides its cells (the filter's last cell),
-    // counted as the library counts it: only at or below the current row.
-    void extendDimension(int row, int column);
+    // A cell the sheet covers besides its cells (the filter's last one),
+    // as the library counts it: refused above the current row.
+    int extendDimension(int row, int column);
+
+    bool hasCells() const { return hasCells_; }
 
     // Ends the last row and the deflated data.
     void finish();
@@ -41,6 +43,7 @@ private:
     std::string xml_;
     int row_ = -1;    // the open row
     int column_ = -1; // its last cell
+    bool hasCells_ = false;
     int firstRow_ = -1, lastRow_ = -1, firstColumn_ = -1, lastColumn_ = -1;
 };
 

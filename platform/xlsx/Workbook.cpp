@@ -122,8 +122,8 @@ void Sheet::freezeRows(int rows)
 
 void Sheet::autoFilter(int firstRow, int firstColumn, int lastRow, int lastColumn)
 {
-    if (rows_)
-        rows_->extendDimension(lastRow, lastColumn); // as the library counts a filter in a sheet's dimension
+    if (rows_) // the filter counts in the sheet's dimension, as the library counts it
+        check(rows_->extendDimension(lastRow, lastColumn), firstRow, firstColumn);
     check(worksheet_autofilter(sheet_, static_cast<lxw_row_t>(firstRow), static_cast<lxw_col_t>(firstColumn),
                                static_cast<lxw_row_t>(lastRow), static_cast<lxw_col_t>(lastColumn)),
           firstRow, firstColumn);
@@ -208,7 +208,9 @@ void Workbook::commit()
     std::vector<SplicedSheet> spliced;
     try {
         for (size_t i = 0; i < sheets_.size(); ++i) {
-            if (StreamedSheetData* rows = sheets_[i]->rows_.get()) {
+            StreamedSheetData* rows = sheets_[i]->rows_.get();
+            // Without cells, the library's sheet is already the whole sheet.
+            if (rows && rows->hasCells()) {
                 rows->finish();
                 // The library names a workbook's sheets by their order.
                 spliced.push_back({"xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", rows});
