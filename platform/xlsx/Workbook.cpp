@@ -42,9 +42,10 @@ QString cannotWrite(const QString& fileName, const QString& why)
     return QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(QDir::toNativeSeparators(fileName), why);
 }
 
-// The streamed rows' deflate level: deflating at 1 keeps pace with the rows
-// as they come, and the workbook grows by about a tenth over level 6.
-constexpr int kStreamedLevel = 1;
+// The streamed rows' deflate level. On a report's rows level 2 costs about
+// what level 1 does (a third of level 6's time) and makes a file a tenth
+// smaller than level 1; against level 6 the file grows by about a quarter.
+constexpr int kStreamedLevel = 2;
 
 int styleOf(CellFormat* format)
 {
