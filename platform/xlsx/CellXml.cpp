@@ -122,9 +122,8 @@ void appendInlineText(std::string& out, std::string_view utf8)
 {
     // A control character becomes "_xHHHH_", so the white space that
     // decides xml:space is that of the escaped text.
-    const auto firstChar = [&]() -> char { return isEscapedControl(static_cast<unsigned char>(utf8.front())) ? '_' : utf8.front(); };
-    const auto lastChar = [&]() -> char { return isEscapedControl(static_cast<unsigned char>(utf8.back())) ? '_' : utf8.back(); };
-    const bool preserve = !utf8.empty() && (isSpace(firstChar()) || isSpace(lastChar()));
+    const auto escapedSpace = [](char c) { return !isEscapedControl(static_cast<unsigned char>(c)) && isSpace(c); };
+    const bool preserve = !utf8.empty() && (escapedSpace(utf8.front()) || escapedSpace(utf8.back()));
     out.append(preserve ? "<is><t xml:space=\"preserve\">" : "<is><t>");
     size_t plain = 0;
     for (size_t i = 0; i < utf8.size(); ++i) {

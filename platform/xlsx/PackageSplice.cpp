@@ -96,7 +96,8 @@ std::vector<Entry> readDirectory(const std::string& package, size_t end)
     for (int i = 0; i < count; ++i) {
         if (get32(package, at) != kCentralSignature)
             throw PackageError(QStringLiteral("diretório central inválido"));
-        const size_t length = kCentralFixed + get16(package, at + 28) + get16(package, at + 30) + get16(package, at + 32);
+        const size_t length =
+            kCentralFixed + get16(package, at + 28) + get16(package, at + 30) + get16(package, at + 32);
         if (at + length > end)
             throw PackageError(QStringLiteral("diretório central inválido"));
         Entry e;
@@ -126,7 +127,8 @@ std::string entryText(const std::string& package, const Entry& e)
     const uint16_t method = get16(e.central, 10);
     const uint32_t compressed = get32(e.central, 20);
     const uint32_t size = get32(e.central, 24);
-    const size_t data = e.localOffset + kLocalFixed + get16(package, e.localOffset + 26) + get16(package, e.localOffset + 28);
+    const size_t data =
+        e.localOffset + kLocalFixed + get16(package, e.localOffset + 26) + get16(package, e.localOffset + 28);
     if (data + compressed > e.localEnd)
         throw PackageError(QStringLiteral("entrada inválida no arquivo compactado"));
     const std::string_view bytes(package.data() + data, compressed);
