@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <optional>
 #include <system_error>
 
 #include <fcntl.h>
@@ -208,6 +208,52 @@ private:
     uint64_t offset_ = 0;
 };
 
+// A spliced sheet's local header and its XML's two deflated segments; its
+// central record is set to match.
+struct SplicedEntry {
+    std::string local;
+    std::string head;
+    const DeflatedFile* rows;
+    std::string tail;
+};
+
+SplicedEntry prepare(const std::string& package, Entry& e, const StreamedSheetData& sheet, int level)
+{
+    const DeflatedFile& rows = sheet.deflated();
+    const SheetFrame frame = frameOf(entryText(package, e), sheet.dimension());
+    SplicedEntry s{{}, deflateSegment(frame.head, level, false), &rows, deflateSegment(frame.tail, level, true)};
+    const auto crcOf = [](const std::string& text) {
+        return crc32_z(0, reinterpret_cast<const Bytef*>(text.data()), text.size());
+    };
+    uLong crc = crcOf(frame.head);
+    crc = crc32_combine64(crc, rows.crc(), static_cast<z_off64_t>(rows.size()));
+    crc = crc32_combine64(crc, crcOf(frame.tail), static_cast<z_off64_t>(frame.tail.size()));
+    const uint32_t compressed = checked32(s.head.size() + rows.deflatedSize() + s.tail.size());
+    const uint32_t size = checked32(frame.head.size() + rows.size() + frame.tail.size());
+
+    const uint16_t flags = static_cast<uint16_t>(get16(e.central, 8) & ~kDataDescriptorFlag);
+    put16(e.central, 8, flags);
+    put16(e.central, 10, kDeflated);
+    put32(e.central, 16, static_cast<uint32_t>(crc));
+    put32(e.central, 20, compressed);
+    put32(e.central, 24, size);
+
+    s.local.assign(kLocalFixed, '\0');
+    put32(s.local, 0, kLocalSignature);
+    put16(s.local, 4, get16(e.central, 6)); // version needed
+    put16(s.local, 6, flags);
+    put16(s.local, 8, kDeflated);
+    put16(s.local, 10, get16(e.central, 12)); // time
+    put16(s.local, 12, get16(e.central, 14)); // date
+    put32(s.local, 14, static_cast<uint32_t>(crc));
+    put32(s.local, 18, compressed);
+    put32(s.local, 22, size);
+    put16(s.local, 26, static_cast<uint16_t>(e.name.size()));
+    put16(s.local, 28, 0);
+    s.local += e.name;
+    return s;
+}
+
 } // namespace
 
 void spliceSheets(const QString& path, const std::vector<SplicedSheet>& sheets, int level)
@@ -216,53 +262,29 @@ void spliceSheets(const QString& path, const std::vector<SplicedSheet>& sheets, 
     const size_t end = findEnd(package);
     std::vector<Entry> entries = readDirectory(package, end);
 
+    // Everything that can fail on the package's contents fails before the
+    // file is rewritten.
+    std::vector<std::optional<SplicedEntry>> spliced(entries.size());
+    for (const SplicedSheet& sheet : sheets) {
+        const auto e = std::find_if(entries.begin(), entries.end(),
+                                    [&](const Entry& x) { return x.name == sheet.entryName; });
+        if (e == entries.end())
+            throw PackageError(QStringLiteral("planilha ausente do arquivo compactado"));
+        spliced[static_cast<size_t>(e - entries.begin())] = prepare(package, *e, *sheet.rows, level);
+    }
+
     Output out(path);
-    for (Entry& e : entries) {
-        const auto spliced = std::find_if(sheets.begin(), sheets.end(),
-                                          [&](const SplicedSheet& s) { return s.entryName == e.name; });
-        const uint32_t offset = checked32(out.offset());
-        put32(e.central, 42, offset);
-        if (spliced == sheets.end()) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Entry& e = entries[i];
+        put32(e.central, 42, checked32(out.offset()));
+        if (!spliced[i]) {
             out.write(std::string_view(package).substr(e.localOffset, e.localEnd - e.localOffset));
             continue;
         }
-        const DeflatedFile& rows = spliced->rows->deflated();
-        const SheetFrame frame = frameOf(entryText(package, e), spliced->rows->dimension());
-        const std::string head = deflateSegment(frame.head, level, false);
-        const std::string tail = deflateSegment(frame.tail, level, true);
-        const auto crcOf = [](const std::string& s) {
-            return crc32_z(0, reinterpret_cast<const Bytef*>(s.data()), s.size());
-        };
-        uLong crc = crcOf(frame.head);
-        crc = crc32_combine64(crc, rows.crc(), static_cast<z_off64_t>(rows.size()));
-        crc = crc32_combine64(crc, crcOf(frame.tail), static_cast<z_off64_t>(frame.tail.size()));
-        const uint32_t compressed = checked32(head.size() + rows.deflatedSize() + tail.size());
-        const uint32_t size = checked32(frame.head.size() + rows.size() + frame.tail.size());
-
-        const uint16_t flags = static_cast<uint16_t>(get16(e.central, 8) & ~kDataDescriptorFlag);
-        put16(e.central, 8, flags);
-        put16(e.central, 10, kDeflated);
-        put32(e.central, 16, static_cast<uint32_t>(crc));
-        put32(e.central, 20, compressed);
-        put32(e.central, 24, size);
-
-        std::string local(kLocalFixed, '\0');
-        put32(local, 0, kLocalSignature);
-        put16(local, 4, get16(e.central, 6)); // version needed
-        put16(local, 6, flags);
-        put16(local, 8, kDeflated);
-        put16(local, 10, get16(e.central, 12)); // time
-        put16(local, 12, get16(e.central, 14)); // date
-        put32(local, 14, static_cast<uint32_t>(crc));
-        put32(local, 18, compressed);
-        put32(local, 22, size);
-        put16(local, 26, static_cast<uint16_t>(e.name.size()));
-        put16(local, 28, 0);
-        local += e.name;
-        out.write(local);
-        out.write(head);
-        out.write(rows);
-        out.write(tail);
+        out.write(spliced[i]->local);
+        out.write(spliced[i]->head);
+        out.write(*spliced[i]->rows);
+        out.write(spliced[i]->tail);
     }
     const uint32_t directoryOffset = checked32(out.offset());
     std::string directory;

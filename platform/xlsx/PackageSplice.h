@@ -29,7 +29,8 @@ struct SplicedSheet {
 // bytes, which are copied without being inflated again.
 //
 // Throws PackageError, or std::system_error when the file cannot be read or
-// written. The package holds at most 4 GiB (no zip64).
+// written; a package it cannot read is refused before the file is touched.
+// The package holds at most 4 GiB (no zip64).
 void spliceSheets(const QString& path, const std::vector<SplicedSheet>& sheets, int level);
 
 } // namespace xlsx
