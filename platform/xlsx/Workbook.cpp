@@ -61,9 +61,14 @@ Sheet::Sheet(lxw_worksheet* sheet, const QString& fileName, std::unique_ptr<Stre
 
 Sheet::~Sheet() = default;
 
-void Sheet::failed(int error) const
+template <class Write>
+void Sheet::writeStreamed(int row, int column, const Write& write)
 {
-    throw Error(cannotWrite(fileName_, files::reasonOf(error)));
+    try {
+        check(write(*rows_), row, column);
+    } catch (const std::system_error& e) {
+        throw Error(cannotWrite(fileName_, files::reasonOf(e.code().value())));
+    }
 }
 
 void Sheet::check(int error, int row, int column) const
@@ -85,11 +90,9 @@ void Sheet::writeUtf8Text(int row, int column, const char* utf8, CellFormat* for
     if (*utf8 == '\0')
         return; // an empty text cell reads back as an empty string, not as empty
     if (rows_) {
-        try {
-            check(rows_->text(row, column, std::string_view(utf8), styleOf(format)), row, column);
-        } catch (const std::system_error& e) {
-            failed(e.code().value());
-        }
+        writeStreamed(row, column, [&](StreamedSheetData& rows) {
+            return rows.text(row, column, std::string_view(utf8), styleOf(format));
+        });
         return;
     }
     check(worksheet_write_string(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), utf8, format),
@@ -99,11 +102,8 @@ void Sheet::writeUtf8Text(int row, int column, const char* utf8, CellFormat* for
 void Sheet::writeNumber(int row, int column, double value, CellFormat* format)
 {
     if (rows_) {
-        try {
-            check(rows_->number(row, column, value, styleOf(format)), row, column);
-        } catch (const std::system_error& e) {
-            failed(e.code().value());
-        }
+        writeStreamed(row, column,
+                      [&](StreamedSheetData& rows) { return rows.number(row, column, value, styleOf(format)); });
         return;
     }
     check(worksheet_write_number(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), value, format),

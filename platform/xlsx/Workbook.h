@@ -49,7 +49,9 @@ private:
     friend class Workbook;
     Sheet(lxw_worksheet* sheet, const QString& fileName, std::unique_ptr<StreamedSheetData> rows);
     void check(int error, int row, int column) const;
-    [[noreturn]] void failed(int error) const;
+    // Runs one write on the streamed rows; their I/O failure becomes an Error.
+    template <class Write>
+    void writeStreamed(int row, int column, const Write& write);
 
     lxw_worksheet* sheet_;
     QString fileName_;
@@ -98,7 +100,6 @@ public:
 
 private:
     Sheet& addSheet(const QString& name, std::unique_ptr<StreamedSheetData> rows);
-    void spliceStreamedSheets();
     void discard() noexcept;
 
     std::unique_ptr<files::OutputFile> output_;
