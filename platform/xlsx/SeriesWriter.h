@@ -49,8 +49,9 @@ private:
 
 // Writes batches of rows into a SheetSeries on a thread of its own, in the
 // order they come, while the caller reads and converts the rows that follow:
-// the workbook's own work on each cell then no longer waits for them. On a
-// single core the batches are written as they come, on the caller's thread.
+// the cells' XML and its deflating (the series' sheets are streamed) then no
+// longer wait for them. On a single core the batches are written as they
+// come, on the caller's thread.
 //
 // Nothing else may touch the series' workbook until finish() has returned.
 // An error of the workbook is thrown by the next write() or by finish(); the

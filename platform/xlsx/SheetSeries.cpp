@@ -17,7 +17,7 @@ void SheetSeries::startSheet()
 {
     const int number = static_cast<int>(parts_.size()) + 1;
     const QString name = number == 1 ? name_ : QStringLiteral("%1 (%2)").arg(name_).arg(number);
-    Sheet& sheet = book_.addSheet(name);
+    Sheet& sheet = book_.addStreamedSheet(name);
     header_(sheet);
     parts_.push_back({&sheet, 0});
 }

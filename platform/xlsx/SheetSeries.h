@@ -16,7 +16,7 @@ inline constexpr int kMaxSheetRows = 1048576;
 // `rowsPerSheet` rows, so the rows after that continue on "<name> (2)",
 // "<name> (3)", ..., each beginning with the same header row; finish()
 // freezes every sheet under its header and filters the rows it holds.
-// Data rows come in order, as a constant-memory workbook wants them.
+// Data rows come in order; the sheets are streamed (Workbook::addStreamedSheet).
 class SheetSeries {
 public:
     using HeaderWriter = std::function<void(Sheet&)>;

@@ -1,5 +1,7 @@
 #include "Workbook.h"
 
+#include "PackageSplice.h"
+#include "StreamedSheetData.h"
 #include "platform/files/OutputFile.h"
 
 #include <xlsxwriter.h>
@@ -8,6 +10,8 @@
 #include <QFile>
 
 #include <cerrno>
+#include <string_view>
+#include <system_error>
 
 namespace xlsx {
 
@@ -38,7 +42,34 @@ QString cannotWrite(const QString& fileName, const QString& why)
     return QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(QDir::toNativeSeparators(fileName), why);
 }
 
+// The streamed rows' deflate level. On a report's rows level 2 costs about
+// what level 1 does (a third of level 6's time) and makes a file a tenth
+// smaller than level 1; against level 6 the file grows by about a quarter.
+constexpr int kStreamedLevel = 2;
+
+int styleOf(CellFormat* format)
+{
+    return format ? lxw_format_get_xf_index(format) : 0;
+}
+
 } // namespace
+
+Sheet::Sheet(lxw_worksheet* sheet, const QString& fileName, std::unique_ptr<StreamedSheetData> rows)
+    : sheet_(sheet), fileName_(fileName), rows_(std::move(rows))
+{
+}
+
+Sheet::~Sheet() = default;
+
+template <class Write>
+void Sheet::writeStreamed(int row, int column, const Write& write)
+{
+    try {
+        check(write(*rows_), row, column);
+    } catch (const std::system_error& e) {
+        throw Error(cannotWrite(fileName_, files::reasonOf(e.code().value())));
+    }
+}
 
 void Sheet::check(int error, int row, int column) const
 {
@@ -58,12 +89,23 @@ void Sheet::writeUtf8Text(int row, int column, const char* utf8, CellFormat* for
 {
     if (*utf8 == '\0')
         return; // an empty text cell reads back as an empty string, not as empty
+    if (rows_) {
+        writeStreamed(row, column, [&](StreamedSheetData& rows) {
+            return rows.text(row, column, std::string_view(utf8), styleOf(format));
+        });
+        return;
+    }
     check(worksheet_write_string(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), utf8, format),
           row, column);
 }
 
 void Sheet::writeNumber(int row, int column, double value, CellFormat* format)
 {
+    if (rows_) {
+        writeStreamed(row, column,
+                      [&](StreamedSheetData& rows) { return rows.number(row, column, value, styleOf(format)); });
+        return;
+    }
     check(worksheet_write_number(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), value, format),
           row, column);
 }
@@ -81,6 +123,8 @@ void Sheet::freezeRows(int rows)
 
 void Sheet::autoFilter(int firstRow, int firstColumn, int lastRow, int lastColumn)
 {
+    if (rows_) // the filter counts in the sheet's dimension, as the library counts it
+        check(rows_->extendDimension(lastRow, lastColumn), firstRow, firstColumn);
     check(worksheet_autofilter(sheet_, static_cast<lxw_row_t>(firstRow), static_cast<lxw_col_t>(firstColumn),
                                static_cast<lxw_row_t>(lastRow), static_cast<lxw_col_t>(lastColumn)),
           firstRow, firstColumn);
@@ -117,12 +161,26 @@ void Workbook::discard() noexcept
 
 Sheet& Workbook::addSheet(const QString& name)
 {
+    return addSheet(name, nullptr);
+}
+
+Sheet& Workbook::addStreamedSheet(const QString& name)
+{
+    try {
+        return addSheet(name, std::make_unique<StreamedSheetData>(kStreamedLevel));
+    } catch (const std::system_error& e) {
+        throw Error(cannotWrite(fileName_, files::reasonOf(e.code().value())));
+    }
+}
+
+Sheet& Workbook::addSheet(const QString& name, std::unique_ptr<StreamedSheetData> rows)
+{
     if (!book_)
         throw Error(cannotWrite(fileName_, QStringLiteral("a pasta de trabalho já foi fechada")));
     lxw_worksheet* sheet = workbook_add_worksheet(book_, name.toUtf8().constData());
     if (!sheet)
         throw Error(cannotWrite(fileName_, QStringLiteral("nome de planilha inválido: %1").arg(name)));
-    sheets_.push_back(std::unique_ptr<Sheet>(new Sheet(sheet, fileName_)));
+    sheets_.push_back(std::unique_ptr<Sheet>(new Sheet(sheet, fileName_, std::move(rows))));
     return *sheets_.back();
 }
 
@@ -148,6 +206,21 @@ void Workbook::commit()
 {
     if (!book_ || !output_)
         throw Error(cannotWrite(fileName_, QStringLiteral("a pasta de trabalho já foi fechada")));
+    std::vector<SplicedSheet> spliced;
+    try {
+        for (size_t i = 0; i < sheets_.size(); ++i) {
+            StreamedSheetData* rows = sheets_[i]->rows_.get();
+            // Without cells, the library's sheet is already the whole sheet.
+            if (rows && rows->hasCells()) {
+                rows->finish();
+                // The library names a workbook's sheets by their order.
+                spliced.push_back({"xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", rows});
+            }
+        }
+    } catch (const std::system_error& e) {
+        discard();
+        throw Error(cannotWrite(fileName_, files::reasonOf(e.code().value())));
+    }
     // workbook_close frees the workbook whatever its result.
     errno = 0;
     const lxw_error closed = workbook_close(book_);
@@ -156,6 +229,20 @@ void Workbook::commit()
         const QString why = reason(closed);
         discard();
         throw Error(cannotWrite(fileName_, why));
+    }
+    if (!spliced.empty()) {
+        QString why;
+        try {
+            spliceSheets(output_->temporaryPath(), spliced, kStreamedLevel);
+        } catch (const std::system_error& e) {
+            why = files::reasonOf(e.code().value());
+        } catch (const PackageError& e) {
+            why = e.reason();
+        }
+        if (!why.isNull()) {
+            discard();
+            throw Error(cannotWrite(fileName_, why));
+        }
     }
     output_->commit();
     output_.reset();

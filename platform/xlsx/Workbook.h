@@ -27,9 +27,15 @@ public:
 // A cell style made by the workbook (a number format, bold); owned by it.
 using CellFormat = lxw_format;
 
+class StreamedSheetData;
+
 // One sheet of a Workbook. Rows and columns are 0-based.
 class Sheet {
 public:
+    ~Sheet();
+    Sheet(const Sheet&) = delete;
+    Sheet& operator=(const Sheet&) = delete;
+
     void writeText(int row, int column, const QString& text, CellFormat* format = nullptr);
     // A text already in UTF-8, ended by a NUL; an empty one writes no cell.
     void writeUtf8Text(int row, int column, const char* utf8, CellFormat* format = nullptr);
@@ -41,11 +47,15 @@ public:
 
 private:
     friend class Workbook;
-    Sheet(lxw_worksheet* sheet, const QString& fileName) : sheet_(sheet), fileName_(fileName) {}
+    Sheet(lxw_worksheet* sheet, const QString& fileName, std::unique_ptr<StreamedSheetData> rows);
     void check(int error, int row, int column) const;
+    // Runs one write on the streamed rows; their I/O failure becomes an Error.
+    template <class Write>
+    void writeStreamed(int row, int column, const Write& write);
 
     lxw_worksheet* sheet_;
     QString fileName_;
+    std::unique_ptr<StreamedSheetData> rows_; // the cells, when the sheet's rows are streamed
 };
 
 // An xlsx file being written, by the rule of files::OutputFile: nothing
@@ -73,6 +83,11 @@ public:
 
     // Sheets in the order added; the names must be valid sheet names.
     Sheet& addSheet(const QString& name);
+    // A sheet whose cells the workbook writes and deflates itself as they
+    // come, for long tables: rows in order and the cells of a row by
+    // column (a cell before the last one written is refused). The library
+    // writes the rest of the sheet; its rows are put in place at commit().
+    Sheet& addStreamedSheet(const QString& name);
 
     // Formats: a number format code ("#,##0.00", "dd/mm/yyyy"), optionally bold.
     CellFormat* numberFormat(const QString& code, bool bold = false);
@@ -84,6 +99,7 @@ public:
     void commit();
 
 private:
+    Sheet& addSheet(const QString& name, std::unique_ptr<StreamedSheetData> rows);
     void discard() noexcept;
 
     std::unique_ptr<files::OutputFile> output_;
