@@ -55,6 +55,23 @@ QString validarEmpresas(ReportQueries& queries, const QString& empresas)
     return codigos.join(QStringLiteral(" - "));
 }
 
+// Whether the statement should read the titles whole: from the count of the
+// titles its index would visit for this period against all of them.
+bool periodHoldsMostTitles(const db::Query& relatorio, const PayablesFilter& filter)
+{
+    db::Query contagem(relatorio.database().alias());
+    contagem.setSql(titlesInPeriodStatement(filter.periodo));
+    if (filter.periodo != Periodo::Baixa) {
+        contagem.paramByName(QStringLiteral("DATA_INICIAL")).setAsDate(db::toDays(*filter.dataInicial));
+        contagem.paramByName(QStringLiteral("DATA_FINAL")).setAsDate(db::toDays(*filter.dataFinal));
+    }
+    contagem.open();
+    const auto count = [&contagem](const char* name) {
+        return static_cast<qint64>(contagem.fieldByName(QLatin1String(name)).asFloat());
+    };
+    return readsMostTitles(count("TITULOS"), count("NO_PERIODO"));
+}
+
 } // namespace
 
 RunRefused::RunRefused(const QString& message, Campo campo)
@@ -193,6 +210,8 @@ RunResult runReport(ReportQueries& queries, const PayablesFilter& filter)
         .setAsString(QLatin1String(kAprovacao[static_cast<int>(filter.aprovacao)]));
 
     switchSections(relatorio, filter);
+    if (periodHoldsMostTitles(relatorio, filter))
+        readTitlesWhole(relatorio);
     relatorio.open();
     if (relatorio.isEmpty())
         throw RunRefused(mensagens::kSemDados, RunRefused::Campo::Nenhum);
