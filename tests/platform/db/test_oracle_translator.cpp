@@ -1154,11 +1154,29 @@ TEST_F(OracleTranslator, FullScanHintMakesTheTableTheOuterLoop)
             steps.push_back({r.back()});
         return steps;
     };
-    EXPECT_EQ(plan(""), (Rows{{"SEARCH T USING INDEX IX_TITULO_VENCIMENTO (CODIGO_EMPRESA=? AND DATA_VENCIMENTO>? AND "
-                               "DATA_VENCIMENTO<?)"},
-                              {"SEARCH P USING INDEX IX_PAGAMENTO_TITULO (SEQUENCIAL_TITULO_PAGAR=?)"}}));
-    EXPECT_EQ(plan("/*+ FULL(T) */"),
-              (Rows{{"SCAN T"}, {"SEARCH P USING INDEX IX_PAGAMENTO_TITULO (SEQUENCIAL_TITULO_PAGAR=?)"}}));
+    // Each loop's words, outer first; SQLite's wording of a step varies a
+    // little between its versions, its parts do not.
+    struct Case {
+        const char* hint;
+        std::vector<std::vector<const char*>> words;
+        const char* notOuter;
+    };
+    const Case cases[] = {
+        {"", {{"SEARCH", "IX_TITULO_VENCIMENTO"}, {"SEARCH", "IX_PAGAMENTO_TITULO"}}, nullptr},
+        {"/*+ FULL(T) */", {{"SCAN"}, {"SEARCH", "IX_PAGAMENTO_TITULO"}}, "INDEX"},
+    };
+    for (const Case& c : cases) {
+        const Rows steps = plan(c.hint);
+        SCOPED_TRACE(std::string("hint: ") + c.hint);
+        ASSERT_EQ(steps.size(), c.words.size());
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            for (const char* word : c.words[k])
+                EXPECT_NE(steps[k].front().find(word), std::string::npos) << steps[k].front();
+        }
+        if (c.notOuter) {
+            EXPECT_EQ(steps.front().front().find(c.notOuter), std::string::npos) << steps.front().front();
+        }
+    }
 }
 
 // ---- parameters and comments ----
