@@ -56,15 +56,17 @@ QString validarEmpresas(ReportQueries& queries, const QString& empresas)
 }
 
 // Whether the statement should read the titles whole: from the count of the
-// titles its index would visit for this period against all of them.
+// titles its index would visit for this period against all of them. A period
+// of settlements filters the payments, not the titles: there, reading the
+// titles whole cost more than the plan's own walk (bench/README.md).
 bool periodHoldsMostTitles(const db::Query& relatorio, const PayablesFilter& filter)
 {
+    if (filter.periodo == Periodo::Baixa)
+        return false;
     db::Query contagem(relatorio.database().alias());
     contagem.setSql(titlesInPeriodStatement(filter.periodo));
-    if (filter.periodo != Periodo::Baixa) {
-        contagem.paramByName(QStringLiteral("DATA_INICIAL")).setAsDate(db::toDays(*filter.dataInicial));
-        contagem.paramByName(QStringLiteral("DATA_FINAL")).setAsDate(db::toDays(*filter.dataFinal));
-    }
+    contagem.paramByName(QStringLiteral("DATA_INICIAL")).setAsDate(db::toDays(*filter.dataInicial));
+    contagem.paramByName(QStringLiteral("DATA_FINAL")).setAsDate(db::toDays(*filter.dataFinal));
     contagem.open();
     const auto count = [&contagem](const char* name) {
         return static_cast<qint64>(contagem.fieldByName(QLatin1String(name)).asFloat());

@@ -399,20 +399,17 @@ void readTitlesWhole(db::Query& query)
 
 QStringList titlesInPeriodStatement(Periodo periodo)
 {
-    QStringList lines = {
+    const QString column = periodo == Periodo::Emissao ? QStringLiteral("DATA_EMISSAO") : QStringLiteral("DATA_VENCIMENTO");
+    return {
         QStringLiteral("SELECT /* PRG# 4778 */"),
         QStringLiteral("       (SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR) TITULOS,"),
         QStringLiteral("       (SELECT COUNT(*)"),
         QStringLiteral("          FROM VELTA_FIN.TITULO_PAGAR TIT"),
         QStringLiteral("         WHERE TIT.CODIGO_EMPRESA IN (SELECT X.CODIGO_EMPRESA FROM VELTA.EMPRESAS_PERMITIDAS X)"),
+        QStringLiteral("           AND TIT.%1 >= :DATA_INICIAL AND TIT.%1 < :DATA_FINAL + 1").arg(column),
+        QStringLiteral("       ) NO_PERIODO"),
+        QStringLiteral("  FROM DUAL"),
     };
-    // The period of settlements filters the payments, not the titles.
-    if (periodo != Periodo::Baixa) {
-        const QString column = periodo == Periodo::Emissao ? QStringLiteral("DATA_EMISSAO") : QStringLiteral("DATA_VENCIMENTO");
-        lines << QStringLiteral("           AND TIT.%1 >= :DATA_INICIAL AND TIT.%1 < :DATA_FINAL + 1").arg(column);
-    }
-    lines << QStringLiteral("       ) NO_PERIODO") << QStringLiteral("  FROM DUAL");
-    return lines;
 }
 
 bool readsMostTitles(qint64 titles, qint64 inPeriod)

@@ -41,8 +41,8 @@ void switchSections(db::Query& query, const PayablesFilter& filter);
 void readTitlesWhole(db::Query& query);
 
 // Counts the titles (TITULOS) and those the statement's index would visit
-// (NO_PERIODO): of the permitted companies and, unless the period is of
-// settlements, in the period (parameters DATA_INICIAL and DATA_FINAL).
+// for a period of issue or due dates (NO_PERIODO): of the permitted
+// companies, dated in the period (parameters DATA_INICIAL and DATA_FINAL).
 QStringList titlesInPeriodStatement(Periodo periodo);
 
 // The share of the titles in the period from which reading them whole is the

@@ -130,8 +130,9 @@ TEST_P(ReportStatement, TitlesReadWholeListTheRowsTheRulesGive)
     }
 }
 
-// The run reads the titles whole when its period holds most of them: counted
-// on the date the period filters the titles by, none for settlements.
+// The run reads the titles whole when its period holds most of them, counted
+// on the date the period filters the titles by; never for a period of
+// settlements, which filters the payments.
 TEST_P(ReportStatement, RunReadsTheTitlesWholeWhenThePeriodHoldsMostOfThem)
 {
     struct Case {
@@ -147,7 +148,7 @@ TEST_P(ReportStatement, RunReadsTheTitlesWholeWhenThePeriodHoldsMostOfThem)
         {Periodo::Emissao, first, last, true},
         {Periodo::Vencimento, first, first, false},
         {Periodo::Emissao, last, last, false},
-        {Periodo::Baixa, first, first, true},
+        {Periodo::Baixa, first, last, false},
     };
     for (const Case& c : cases) {
         PayablesFilter f = book::filter();
