@@ -55,6 +55,25 @@ QString validarEmpresas(ReportQueries& queries, const QString& empresas)
     return codigos.join(QStringLiteral(" - "));
 }
 
+// Whether the statement should read the titles whole: from the count of the
+// titles its index would visit for this period against all of them. A period
+// of settlements filters the payments, not the titles: there, reading the
+// titles whole cost more than the plan's own walk (bench/README.md).
+bool periodHoldsMostTitles(const db::Query& relatorio, const PayablesFilter& filter)
+{
+    if (filter.periodo == Periodo::Baixa)
+        return false;
+    db::Query contagem(relatorio.database().alias());
+    contagem.setSql(titlesInPeriodStatement(filter.periodo));
+    contagem.paramByName(QStringLiteral("DATA_INICIAL")).setAsDate(db::toDays(*filter.dataInicial));
+    contagem.paramByName(QStringLiteral("DATA_FINAL")).setAsDate(db::toDays(*filter.dataFinal));
+    contagem.open();
+    const auto count = [&contagem](const char* name) {
+        return static_cast<qint64>(contagem.fieldByName(QLatin1String(name)).asFloat());
+    };
+    return readsMostTitles(count("TITULOS"), count("NO_PERIODO"));
+}
+
 } // namespace
 
 RunRefused::RunRefused(const QString& message, Campo campo)
@@ -193,6 +212,8 @@ RunResult runReport(ReportQueries& queries, const PayablesFilter& filter)
         .setAsString(QLatin1String(kAprovacao[static_cast<int>(filter.aprovacao)]));
 
     switchSections(relatorio, filter);
+    if (periodHoldsMostTitles(relatorio, filter))
+        readTitlesWhole(relatorio);
     relatorio.open();
     if (relatorio.isEmpty())
         throw RunRefused(mensagens::kSemDados, RunRefused::Campo::Nenhum);

@@ -20,6 +20,10 @@ namespace {
 // title without a pending row carries VALOR_TITULO would depend on the
 // database's row order, and so would the title-value totals.
 //
+// Each branch that reads the titles carries the marker LEITURA_TITULOS where
+// its hint goes: the run reads the titles whole, in the order of their keys,
+// when the period holds most of them (readTitlesWhole).
+//
 // Payments and settlements carry a time of day; the base date and the
 // period's bounds are whole days (the run binds them without one). So a
 // moment is "up to" a day when it comes before the next day's midnight
@@ -97,7 +101,7 @@ SELECT /* PRG# 4778 */
                                      NULL)) VALOR_LIQUIDO,
                        REL.VALORS VALOR_TITULO
                   FROM (/* TITULOS LIQUIDADOS - PAGAMENTOS DO TITULO */
-                        SELECT 'L' TIPO,
+                        SELECT /*LEITURA_TITULOS*/ 'L' TIPO,
                                DECODE(TIT.SITUACAO_APROVACAO,'A','APROVADOS','NÃO APROVADOS') APROVACAO,
                                TIT.CODIGO_EMPRESA,
                                ESP.CODIGO_ESPECIE ESPECIE,
@@ -153,7 +157,7 @@ SELECT /* PRG# 4778 */
                         /* NAO EXCLUA OS HINTS */
                         UNION ALL
                         /* TITULOS PENDENTES NA DATA BASE */
-                        SELECT 'P' TIPO,
+                        SELECT /*LEITURA_TITULOS*/ 'P' TIPO,
                                DECODE(TIT.SITUACAO_APROVACAO,'A','APROVADOS','NÃO APROVADOS') APROVACAO,
                                TIT.CODIGO_EMPRESA,
                                ESP.CODIGO_ESPECIE ESPECIE,
@@ -209,7 +213,7 @@ SELECT /* PRG# 4778 */
                            /*EMISSAO(I)*/ AND TIT.DATA_EMISSAO >= :DATA_INICIAL AND TIT.DATA_EMISSAO < :DATA_FINAL + 1 /*EMISSAO(F)*/
                         UNION ALL
                         /* TITULOS LIQUIDADOS - PAGAMENTOS DE FATURA */
-                        SELECT 'L' TIPO,
+                        SELECT /*LEITURA_TITULOS*/ 'L' TIPO,
                                DECODE(TIT.SITUACAO_APROVACAO,'A','APROVADOS','NÃO APROVADOS') APROVACAO,
                                TIT.CODIGO_EMPRESA,
                                ESP.CODIGO_ESPECIE ESPECIE,
@@ -267,7 +271,7 @@ SELECT /* PRG# 4778 */
                            /*EMISSAO(I)*/ AND TIT.DATA_EMISSAO >= :DATA_INICIAL AND TIT.DATA_EMISSAO < :DATA_FINAL + 1 AND PAG.DATA < :DATA_BASE + 1 /*EMISSAO(F)*/
                         UNION ALL
                         /* TITULOS LIQUIDADOS - ABATIMENTOS */
-                        SELECT 'L' TIPO,
+                        SELECT /*LEITURA_TITULOS*/ 'L' TIPO,
                                DECODE(TIT.SITUACAO_APROVACAO,'A','APROVADOS','NÃO APROVADOS') APROVACAO,
                                TIT.CODIGO_EMPRESA,
                                ESP.CODIGO_ESPECIE ESPECIE,
@@ -386,6 +390,31 @@ void prepareStatement(db::Query& query, Quebra quebra, PagFor pagFor)
     const QString filter = pagForFilter(pagFor);
     if (!filter.isEmpty())
         SubstituiTextoSQL(query, QStringLiteral("/*FILTROPAGFOR*/"), filter);
+}
+
+void readTitlesWhole(db::Query& query)
+{
+    SubstituiTextoSQL(query, QStringLiteral("/*LEITURA_TITULOS*/"), QStringLiteral("/*+ FULL(TIT) */"));
+}
+
+QStringList titlesInPeriodStatement(Periodo periodo)
+{
+    const QString column = periodo == Periodo::Emissao ? QStringLiteral("DATA_EMISSAO") : QStringLiteral("DATA_VENCIMENTO");
+    return {
+        QStringLiteral("SELECT /* PRG# 4778 */"),
+        QStringLiteral("       (SELECT COUNT(*) FROM VELTA_FIN.TITULO_PAGAR) TITULOS,"),
+        QStringLiteral("       (SELECT COUNT(*)"),
+        QStringLiteral("          FROM VELTA_FIN.TITULO_PAGAR TIT"),
+        QStringLiteral("         WHERE TIT.CODIGO_EMPRESA IN (SELECT X.CODIGO_EMPRESA FROM VELTA.EMPRESAS_PERMITIDAS X)"),
+        QStringLiteral("           AND TIT.%1 >= :DATA_INICIAL AND TIT.%1 < :DATA_FINAL + 1").arg(column),
+        QStringLiteral("       ) NO_PERIODO"),
+        QStringLiteral("  FROM DUAL"),
+    };
+}
+
+bool readsMostTitles(qint64 titles, qint64 inPeriod)
+{
+    return titles > 0 && inPeriod * kWholeTitlesShare.second >= titles * kWholeTitlesShare.first;
 }
 
 void switchSections(db::Query& query, const PayablesFilter& filter)

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace db {
 class Query;
 }
@@ -29,6 +31,27 @@ void prepareStatement(db::Query& query, Quebra quebra, PagFor pagFor);
 // Switches the optional sections of the working text for `filter`; the run
 // does it last, just before it opens the working query.
 void switchSections(db::Query& query, const PayablesFilter& filter);
+
+// Gives every branch that reads the titles the hint to read them whole, in
+// the order of their keys, instead of through the index of their dates.
+// Where the period holds most titles, the index visits them (their payments
+// and electronic items with them) in the order of their dates, all over the
+// file; read whole, each page is read once. The rows are the same either
+// way; the server home plans with the bound period and ignores the hint.
+void readTitlesWhole(db::Query& query);
+
+// Counts the titles (TITULOS) and those the statement's index would visit
+// for a period of issue or due dates (NO_PERIODO): of the permitted
+// companies, dated in the period (parameters DATA_INICIAL and DATA_FINAL).
+QStringList titlesInPeriodStatement(Periodo periodo);
+
+// The share of the titles in the period from which reading them whole is the
+// cheaper walk: about even at a third on the demo databases of 100,000 and
+// 1,000,000 titles, a month of their two years far below (bench/README.md).
+inline constexpr std::pair<qint64, qint64> kWholeTitlesShare{1, 3};
+
+// Whether `inPeriod` of `titles` reaches that share.
+bool readsMostTitles(qint64 titles, qint64 inPeriod);
 
 // The quotations of the indexes in the key lists at one date (parameter
 // Data), for the table under the report's totals.

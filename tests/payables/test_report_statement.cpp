@@ -30,7 +30,9 @@ protected:
     void SetUp() override { book_.on(GetParam()); }
     static void TearDownTestSuite() { book_.reset(); }
 
-    std::vector<book::RowText> run(const PayablesFilter& filter)
+    // The rows of a run; with `titlesWhole`, of its statement reopened with
+    // the titles read whole, whatever the run chose.
+    std::vector<book::RowText> run(const PayablesFilter& filter, bool titlesWhole = false)
     {
         try {
             runReport(queries, filter);
@@ -38,8 +40,15 @@ protected:
             EXPECT_EQ(refused.message(), mensagens::kSemDados);
             return {};
         }
+        if (titlesWhole) {
+            readTitlesWhole(queries.Q_Relatorio);
+            EXPECT_TRUE(queries.Q_Relatorio.sqlText().contains(kWholeHint));
+            queries.Q_Relatorio.open();
+        }
         return book::actualRows(queries.Q_Relatorio);
     }
+
+    static inline const QString kWholeHint = QStringLiteral("/*+ FULL(TIT) */");
 
     // The row of a title of the last run with the given type.
     QStringList row(const std::vector<book::RowText>& rows, int chave, const char* tipo)
@@ -101,6 +110,75 @@ TEST_P(ReportStatement, EveryCombinationListsTheRowsTheRulesGive)
     }
     // The book is built so that most combinations list something.
     EXPECT_GT(withRows, 200);
+}
+
+// The hint to read the titles whole changes the plan only: the rows of the
+// rules in every situation, approval, period and payee mode.
+TEST_P(ReportStatement, TitlesReadWholeListTheRowsTheRulesGive)
+{
+    for (const Combination& c : everyCombination()) {
+        if (c.quebra != Quebra::Fornecedor || c.pagFor != PagFor::Todos)
+            continue;
+        PayablesFilter f = book::filter();
+        f.situacao = c.situacao;
+        f.aprovacao = c.aprovacao;
+        f.periodo = c.periodo;
+        f.visualizaFornecedorFavorecido = c.payeeMode;
+        EXPECT_EQ(describe(run(f, true)).toStdString(), describe(book::expectedRows(f, GetParam())).toStdString())
+            << "situação " << int(c.situacao) << ", aprovação " << int(c.aprovacao) << ", período "
+            << int(c.periodo) << ", favorecido " << c.payeeMode;
+    }
+}
+
+// The run reads the titles whole when its period holds most of them, counted
+// on the date the period filters the titles by; never for a period of
+// settlements, which filters the payments.
+TEST_P(ReportStatement, RunReadsTheTitlesWholeWhenThePeriodHoldsMostOfThem)
+{
+    struct Case {
+        Periodo periodo;
+        QDate inicio;
+        QDate fim;
+        bool whole;
+    };
+    const QDate first(1900, 1, 1);
+    const QDate last(2999, 12, 31);
+    const Case cases[] = {
+        {Periodo::Vencimento, first, last, true},
+        {Periodo::Emissao, first, last, true},
+        {Periodo::Vencimento, first, first, false},
+        {Periodo::Emissao, last, last, false},
+        {Periodo::Baixa, first, last, false},
+    };
+    for (const Case& c : cases) {
+        PayablesFilter f = book::filter();
+        f.situacao = Situacao::Todos;
+        f.aprovacao = Aprovacao::Ambos;
+        f.periodo = c.periodo;
+        f.dataInicial = c.inicio;
+        f.dataFinal = c.fim;
+        run(f);
+        const QString text = queries.Q_Relatorio.sqlText();
+        EXPECT_EQ(text.count(kWholeHint), c.whole ? 4 : 0)
+            << "período " << int(c.periodo) << " " << c.inicio.toString().toStdString() << " a "
+            << c.fim.toString().toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("/*LEITURA_TITULOS*/")), c.whole ? 0 : 4);
+    }
+}
+
+TEST(TitlesReadWhole, FromAThirdOfTheTitles)
+{
+    struct Case {
+        qint64 titles;
+        qint64 inPeriod;
+        bool whole;
+    };
+    const Case cases[] = {
+        {0, 0, false}, {1, 0, false}, {1, 1, true}, {3, 1, true}, {4, 1, false},
+        {1000000, 333334, true}, {1000000, 333333, false}, {1000000, 55721, false}, {1000000, 1000000, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readsMostTitles(c.titles, c.inPeriod), c.whole) << c.inPeriod << " of " << c.titles;
 }
 
 // The edges the rules name, with the values worked out by hand.

@@ -91,6 +91,9 @@ struct FromItem {
 
 struct QueryBlock {
     bool distinct = false;
+    // Tables the block's hint asks to read whole, FULL(name): by alias, or by
+    // the table's name when it has none.
+    std::vector<Name> fullScans;
     std::vector<SelectItem> items;
     std::vector<FromItem> from;
     ExprPtr where;

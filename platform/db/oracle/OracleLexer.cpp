@@ -29,31 +29,38 @@ public:
     {
         std::vector<Token> tokens;
         for (;;) {
-            skipBlanksAndComments();
+            skipBlanksAndComments(tokens.empty() ? nullptr : &tokens.back());
             if (i_ >= n_)
                 break;
             tokens.push_back(next());
         }
-        tokens.push_back(Token{Token::Type::End, QString(), n_, n_});
+        tokens.push_back(Token{Token::Type::End, QString(), n_, n_, QString()});
         return tokens;
     }
 
 private:
     QChar at(qsizetype k) const { return k < n_ ? s_.at(k) : QChar(); }
 
-    void skipBlanksAndComments()
+    // Oracle reads a hint only in the first comment after the keyword, and
+    // only when it starts with a plus sign.
+    void skipBlanksAndComments(Token* previous)
     {
+        Token* hinted = previous && previous->isWord("SELECT") ? previous : nullptr;
         while (i_ < n_) {
             const QChar c = s_.at(i_);
             if (c.isSpace()) {
                 ++i_;
             } else if (c == QLatin1Char('-') && at(i_ + 1) == QLatin1Char('-')) {
+                hinted = nullptr;
                 while (i_ < n_ && s_.at(i_) != QLatin1Char('\n'))
                     ++i_;
             } else if (c == QLatin1Char('/') && at(i_ + 1) == QLatin1Char('*')) {
                 // Hints and switched-off sections are comments too. An
                 // unterminated comment runs to the end, as Oracle reads it.
                 const qsizetype close = s_.indexOf(QLatin1String("*/"), i_ + 2);
+                if (hinted && close >= 0 && at(i_ + 2) == QLatin1Char('+'))
+                    hinted->hint = s_.mid(i_ + 3, close - i_ - 3);
+                hinted = nullptr;
                 i_ = close < 0 ? n_ : close + 2;
             } else {
                 break;
@@ -63,7 +70,7 @@ private:
 
     Token make(Token::Type type, QString text, qsizetype begin) const
     {
-        return Token{type, std::move(text), begin, i_};
+        return Token{type, std::move(text), begin, i_, QString()};
     }
 
     Token next()

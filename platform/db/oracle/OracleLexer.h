@@ -6,7 +6,8 @@
 
 namespace db::oracle {
 
-// One token of an Oracle statement. Comments and hints are not tokens.
+// One token of an Oracle statement. Comments and hints are not tokens; a
+// hint travels on the SELECT keyword it follows.
 struct Token {
     enum class Type {
         Identifier,        // unquoted: `text` upper case
@@ -22,6 +23,9 @@ struct Token {
     QString text;
     qsizetype begin = 0;   // offsets into the statement text: [begin, end)
     qsizetype end = 0;
+    // On the keyword SELECT: the text of the hint comment right after it
+    // (`/*+ text */`), null when there is none.
+    QString hint;
 
     bool isSymbol(const char* s) const { return type == Type::Symbol && text == QLatin1String(s); }
     // An unquoted identifier equal to `word` (given upper case).

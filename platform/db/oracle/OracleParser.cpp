@@ -33,6 +33,32 @@ const QSet<QString>& reservedWords()
     return words;
 }
 
+// The tables a block's hint asks to read whole: FULL(name), the name being
+// the table's alias or, without one, the table's own. Oracle ignores a hint
+// it cannot read, and so does this: other hints, and FULL with anything but
+// one name, leave the block as it is.
+std::vector<Name> fullScanHints(const QString& hint)
+{
+    std::vector<Name> names;
+    if (hint.isEmpty())
+        return names;
+    std::vector<Token> tokens;
+    try {
+        tokens = tokenize(hint);
+    } catch (const Error&) {
+        return names;
+    }
+    const auto isName = [](const Token& t) {
+        return t.type == Token::Type::Identifier || t.type == Token::Type::QuotedIdentifier;
+    };
+    for (std::size_t k = 0; k + 3 < tokens.size(); ++k) {
+        if (tokens[k].isWord("FULL") && tokens[k + 1].isSymbol("(") && isName(tokens[k + 2])
+            && tokens[k + 3].isSymbol(")"))
+            names.push_back(Name{tokens[k + 2].text, tokens[k + 2].type == Token::Type::QuotedIdentifier});
+    }
+    return names;
+}
+
 Error syntaxError(int code, const QString& text, const Token& at)
 {
     const QString where = at.type == Token::Type::End
@@ -277,8 +303,10 @@ private:
                 throw syntaxError(907, QStringLiteral("consulta composta entre parênteses não suportada"), open);
             return std::move(inner.blocks.front());
         }
+        const QString hint = peek().isWord("SELECT") ? peek().hint : QString();
         expectWord("SELECT", 928, QStringLiteral("palavra-chave SELECT não encontrada"));
         QueryBlock b;
+        b.fullScans = fullScanHints(hint);
         if (acceptWord("DISTINCT") || acceptWord("UNIQUE"))
             b.distinct = true;
         else

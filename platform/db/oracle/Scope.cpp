@@ -166,7 +166,10 @@ const Column& targetColumn(const Source& table, const Name& column)
 
 QString targetText(const Source& table)
 {
-    return table.sqlText + QStringLiteral(" AS ") + quoteIdentifier(table.sqlAlias);
+    QString text = table.sqlText + QStringLiteral(" AS ") + quoteIdentifier(table.sqlAlias);
+    if (!table.access.isEmpty())
+        text += QLatin1Char(' ') + table.access;
+    return text;
 }
 
 void mergeBranch(std::vector<Column>& merged, const std::vector<Column>& branch)

@@ -39,6 +39,7 @@ struct Source {
     std::vector<Column> columns;
     bool isTable = false;              // has a row id
     bool outerJoined = false;          // a row of NULLs where nothing matches
+    QString access;                    // written after the alias: how the home reads the table, if it says
 };
 
 // Bookkeeping of one WHERE conjunct of a query block while it is emitted:

@@ -91,8 +91,16 @@ QString StatementTranslator::queryBlock(const QueryBlock& b, const Scope* parent
     // or its GROUP BY decides the order of its rows; its views' order is lost.
     const bool viewsOrdered = ordered && (orderBy ? orderBy->empty() : true) && b.groupBy.empty();
     Scope scope = blockScope(parent);
-    for (const FromItem& f : b.from)
+    for (const FromItem& f : b.from) {
         scope.sources.push_back(f.query ? viewSource(f, parent, viewsOrdered) : tableSource(f.table, f.alias));
+        Source& s = scope.sources.back();
+        // A table the hint asks to read whole is read in its own order, its
+        // indexes left out: SQLite's plan cannot see how much of it a bound
+        // range selects, the one who wrote the hint can.
+        if (s.isTable && std::any_of(b.fullScans.begin(), b.fullScans.end(),
+                                     [&](const Name& n) { return n.text == s.exposed; }))
+            s.access = QStringLiteral("NOT INDEXED");
+    }
 
     const OuterJoinPlan joins = whereClause(*this, b, scope);
     QStringList items;

@@ -703,6 +703,57 @@ TEST_P(DialectOnBothHomes, OuterJoinToAnInlineViewColumn)
         " where f.codigo_fornecedor = v.codigo_fornecedor (+) order by f.razao_social");
     EXPECT_EQ(rows, (Rows{{"ACME Ltda", "1"}, {"Beta SA", "NULL"}}));
 }
+// ---- the hint to read a table whole ----
+
+// A FULL hint changes how the embedded home reads a table, never its rows;
+// the server ignores it (it would refuse the embedded home's words).
+TEST_P(DialectOnBothHomes, FullScanHintKeepsTheRows)
+{
+    struct Case {
+        const char* why;
+        std::string hinted;
+        std::string plain;
+    };
+    const std::string join =
+        " t.numero_titulo, p.valor_liquido from velta_fin.titulo_pagar t, velta_fin.pagamento_titulo p"
+        " where p.sequencial_titulo_pagar = t.sequencial_titulo_pagar and t.data_vencimento >= :de"
+        " order by t.numero_titulo, p.valor_liquido";
+    const Case cases[] = {
+        {"by alias", "select /*+ FULL(T) */" + join, "select" + join},
+        {"lower case, among other hints", "select /*+ ordered full(t) use_nl(p) */" + join, "select" + join},
+        {"every table of the join", "select /*+ FULL(T) FULL(P) */" + join, "select" + join},
+        {"by the table's name when it has no alias",
+         "select /*+ FULL(TITULO_PAGAR) */ numero_titulo from velta_fin.titulo_pagar order by 1",
+         "select numero_titulo from velta_fin.titulo_pagar order by 1"},
+        {"a table outer-joined",
+         "select /*+ FULL(F) */ t.numero_titulo, f.razao_social from velta_fin.titulo_pagar t, velta_mat.fornecedor f"
+         " where t.codigo_fornecedor = f.codigo_fornecedor (+) order by 1",
+         "select t.numero_titulo, f.razao_social from velta_fin.titulo_pagar t, velta_mat.fornecedor f"
+         " where t.codigo_fornecedor = f.codigo_fornecedor (+) order by 1"},
+        {"in each branch of a UNION ALL and in an inline view",
+         "select n from (select /*+ FULL(T) */ numero_titulo n from velta_fin.titulo_pagar t union all"
+         " select /*+ FULL(T) */ numero_titulo from velta_fin.titulo_pagar t where t.valor > 60) order by n",
+         "select n from (select numero_titulo n from velta_fin.titulo_pagar t union all"
+         " select numero_titulo from velta_fin.titulo_pagar t where t.valor > 60) order by n"},
+        {"naming no table of its block", "select /*+ FULL(X) */" + join, "select" + join},
+        {"unreadable", "select /*+ FULL(T */" + join, "select" + join},
+        {"not the first comment after SELECT", "select /* first */ /*+ FULL(T) */" + join, "select" + join},
+        {"a view", "select /*+ FULL(V) */ v.n from (select numero_titulo n from velta_fin.titulo_pagar) v order by 1",
+         "select v.n from (select numero_titulo n from velta_fin.titulo_pagar) v order by 1"},
+    };
+    const std::vector<db::BoundParam> params = {dateParam("DE", 45292)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.why) + "\n" + c.hinted);
+        try {
+            const Rows plain = run(c.plain, params);
+            EXPECT_FALSE(plain.empty());
+            EXPECT_EQ(run(c.hinted, params), plain);
+        } catch (const db::Error& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+    }
+}
+
 // ---- DML ----
 
 TEST_P(DialectOnBothHomes, InsertConvertsTextsByTargetColumn)
@@ -1039,6 +1090,92 @@ TEST_F(OracleTranslator, SetRoleErrorsNeverShowThePassword)
         const std::string error = statementError(sql);
         EXPECT_NE(error, "");
         EXPECT_EQ(error.find("Segredo9"), std::string::npos) << error;
+    }
+}
+
+// ---- the hint to read a table whole ----
+
+// The hint becomes SQLite's NOT INDEXED on the table it names, and nowhere
+// else.
+TEST_F(OracleTranslator, FullScanHintWritesNotIndexedOnItsTableOnly)
+{
+    struct Case {
+        const char* oracle;
+        std::vector<const char*> present;
+        std::vector<const char*> absent;
+    };
+    const Case cases[] = {
+        {"select /*+ FULL(T) */ 1 from velta_fin.titulo_pagar t, velta_fin.pagamento_titulo p",
+         {"AS \"T\" NOT INDEXED, "}, {"AS \"P\" NOT INDEXED"}},
+        {"select /*+FULL(titulo_pagar)*/ 1 from velta_fin.titulo_pagar", {"AS \"TITULO_PAGAR\" NOT INDEXED"}, {}},
+        {"select /*+ FULL(F) */ 1 from velta_fin.titulo_pagar t, velta_mat.fornecedor f"
+         " where t.codigo_fornecedor = f.codigo_fornecedor (+)",
+         {"LEFT JOIN \"VELTA_MAT\".\"FORNECEDOR\" AS \"F\" NOT INDEXED ON "}, {}},
+        // Only the block the hint follows: not its sub-query on the same alias.
+        {"select /*+ FULL(T) */ (select count(*) from velta_fin.titulo_pagar t) from velta_fin.titulo_pagar t",
+         {"FROM \"VELTA_FIN\".\"TITULO_PAGAR\" AS \"T\") AS ", "AS \"T\" NOT INDEXED"}, {"NOT INDEXED)"}},
+        {"select /* FULL(T) */ 1 from velta_fin.titulo_pagar t", {}, {"NOT INDEXED"}},
+        {"select 1 /*+ FULL(T) */ from velta_fin.titulo_pagar t", {}, {"NOT INDEXED"}},
+        {"select --+ FULL(T)\n 1 from velta_fin.titulo_pagar t", {}, {"NOT INDEXED"}},
+        {"select /*+ FULL(T) */ 1 from dual t", {}, {"NOT INDEXED"}},
+    };
+    for (const Case& c : cases) {
+        const QString sql = translate(c.oracle).statements.front().sql;
+        SCOPED_TRACE(std::string(c.oracle) + "\n" + sql.toStdString());
+        for (const char* text : c.present)
+            EXPECT_TRUE(sql.contains(QLatin1String(text))) << text;
+        for (const char* text : c.absent)
+            EXPECT_FALSE(sql.contains(QLatin1String(text))) << text;
+    }
+}
+
+// What the hint is for: the titles become the outer loop, read in their own
+// order, and each payment is found through its title's key.
+TEST_F(OracleTranslator, FullScanHintMakesTheTableTheOuterLoop)
+{
+    char* error = nullptr;
+    ASSERT_EQ(sqlite3_exec(db_,
+                           "CREATE INDEX VELTA_FIN.IX_TITULO_VENCIMENTO ON TITULO_PAGAR (CODIGO_EMPRESA, DATA_VENCIMENTO);"
+                           "CREATE INDEX VELTA_FIN.IX_PAGAMENTO_TITULO ON PAGAMENTO_TITULO (SEQUENCIAL_TITULO_PAGAR);",
+                           nullptr, nullptr, &error),
+              SQLITE_OK)
+        << error;
+    const auto plan = [&](const std::string& hint) {
+        const QString sql = translate("select " + hint + " p.valor_liquido from velta_fin.titulo_pagar t,"
+                                      " velta_fin.pagamento_titulo p where p.sequencial_titulo_pagar ="
+                                      " t.sequencial_titulo_pagar and t.codigo_empresa in (1, 2)"
+                                      " and t.data_vencimento >= :de and t.data_vencimento < :ate + 1")
+                                .statements.front()
+                                .sql;
+        db::sqlite::TranslatedStatement explain;
+        explain.sql = QStringLiteral("EXPLAIN QUERY PLAN ") + sql;
+        Rows steps;
+        for (const Row& r : execute(explain, {}))
+            steps.push_back({r.back()});
+        return steps;
+    };
+    // Each loop's words, outer first; SQLite's wording of a step varies a
+    // little between its versions, its parts do not.
+    struct Case {
+        const char* hint;
+        std::vector<std::vector<const char*>> words;
+        const char* notOuter;
+    };
+    const Case cases[] = {
+        {"", {{"SEARCH", "IX_TITULO_VENCIMENTO"}, {"SEARCH", "IX_PAGAMENTO_TITULO"}}, nullptr},
+        {"/*+ FULL(T) */", {{"SCAN"}, {"SEARCH", "IX_PAGAMENTO_TITULO"}}, "INDEX"},
+    };
+    for (const Case& c : cases) {
+        const Rows steps = plan(c.hint);
+        SCOPED_TRACE(std::string("hint: ") + c.hint);
+        ASSERT_EQ(steps.size(), c.words.size());
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            for (const char* word : c.words[k])
+                EXPECT_NE(steps[k].front().find(word), std::string::npos) << steps[k].front();
+        }
+        if (c.notOuter) {
+            EXPECT_EQ(steps.front().front().find(c.notOuter), std::string::npos) << steps.front().front();
+        }
     }
 }
 
